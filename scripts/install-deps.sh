@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages ORVA01 needs to build, test and run.
+# Quiet when everything is present; uses sudo when not run as root.
+set -euo pipefail
+
+PACKAGES=(
+    make cmake ninja-build ccache g++ pkg-config
+    qt6-base-dev
+    firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+    libzip-dev
+    libgtest-dev
+    xvfb xauth poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=()
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO=(sudo)
+fi
+echo "Instalando pacotes: ${missing[*]}"
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null

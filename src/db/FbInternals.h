@@ -1,0 +1,54 @@
+#pragma once
+
+// Internal to db/: the Firebird OO API side of Conexao, Transaction and Query.
+
+#include "db/DbError.h"
+
+#include <firebird/Interface.h>
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+Firebird::IMaster* fbMaster();
+QString fbMensagem(const Firebird::FbException& erro);
+
+// Disposes the status object whatever happens.
+class FbStatus
+{
+public:
+    FbStatus()
+        : m_wrapper(fbMaster()->getStatus())
+    {
+    }
+    ~FbStatus() { m_wrapper.dispose(); }
+    Firebird::ThrowStatusWrapper* operator&() { return &m_wrapper; }
+
+private:
+    Firebird::ThrowStatusWrapper m_wrapper;
+};
+
+struct StatementPreparado
+{
+    Firebird::IStatement* statement = nullptr;
+    QStringList nomes;
+    unsigned tipo = 0;
+    bool emUso = false;
+};
+
+struct ConexaoImpl
+{
+    Firebird::IProvider* provider = nullptr;
+    Firebird::IAttachment* attachment = nullptr;
+    QHash<QString, StatementPreparado*> cache;
+
+    void liberaCache();
+    void fecha();
+};
+
+// Starts a read-committed, waiting, read-write transaction.
+Firebird::ITransaction* fbIniciaTransacao(Firebird::IAttachment* attachment);
+
+} // namespace db

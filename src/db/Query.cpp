@@ -1,0 +1,634 @@
+#include "db/Query.h"
+
+#include "db/Conexao.h"
+#include "db/FbInternals.h"
+#include "db/Transaction.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+constexpr unsigned CS_NONE = 0;
+constexpr unsigned CS_OCTETS = 1;
+constexpr unsigned CS_UNICODE_FSS = 3;
+constexpr unsigned CS_UTF8 = 4;
+constexpr int CACHE_MAXIMO = 512;
+
+const QDate DATA_BASE(1858, 11, 17); // day zero of ISC_DATE
+
+bool ehCacheavel(unsigned tipo)
+{
+    return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_insert
+           || tipo == isc_info_sql_stmt_update || tipo == isc_info_sql_stmt_delete
+           || tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+bool ehSelect(unsigned tipo)
+{
+    return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd;
+}
+
+ISC_TIMESTAMP codificaTimestamp(const QDateTime& dt)
+{
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = ISC_DATE(DATA_BASE.daysTo(dt.date()));
+    ts.timestamp_time = ISC_TIME(dt.time().msecsSinceStartOfDay() * 10);
+    return ts;
+}
+
+QDateTime decodificaTimestamp(const ISC_TIMESTAMP& ts)
+{
+    return QDateTime(DATA_BASE.addDays(ts.timestamp_date),
+                     QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
+}
+
+QString decodificaTexto(const char* dados, unsigned tamanho, unsigned charset)
+{
+    if (charset == CS_NONE || charset == CS_OCTETS)
+        return QString::fromLatin1(dados, tamanho);
+    return QString::fromUtf8(dados, tamanho);
+}
+
+struct Coluna
+{
+    QString nome;
+    unsigned tipo = 0;
+    unsigned tamanho = 0;
+    unsigned offset = 0;
+    unsigned offsetNulo = 0;
+    int escala = 0;
+    unsigned charset = 0;
+};
+
+} // namespace
+
+QString traduzParametros(const QString& sql, QStringList& nomes)
+{
+    QString saida;
+    saida.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype fim = sql.indexOf(c, i + 1);
+            const qsizetype ate = fim < 0 ? n : fim + 1;
+            saida += QStringView(sql).mid(i, ate - i);
+            i = ate - 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype fim = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype ate = fim < 0 ? n : fim;
+            saida += QStringView(sql).mid(i, ate - i);
+            i = ate - 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype fim = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype ate = fim < 0 ? n : fim + 2;
+            saida += QStringView(sql).mid(i, ate - i);
+            i = ate - 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')
+                             || sql[j] == QLatin1Char('$')))
+                ++j;
+            nomes.append(sql.mid(i + 1, j - i - 1).toUpper());
+            saida += QLatin1Char('?');
+            i = j - 1;
+        } else {
+            saida += c;
+        }
+    }
+    return saida;
+}
+
+struct QueryImpl
+{
+    Conexao& conexao;
+    Transaction* transacao;
+    QString sql;
+    QStringList nomes;       // one per "?" position
+    QList<QVariant> valores; // one per "?" position
+
+    StatementPreparado* preparado = nullptr;
+    bool proprio = false; // prepared for this query alone (the cached one was busy)
+    ITransaction* autoTra = nullptr;
+    IResultSet* cursor = nullptr;
+    IMessageMetadata* saidaMeta = nullptr;
+    QByteArray saida;
+    QList<Coluna> colunas;
+    bool temLinha = false;
+
+    QueryImpl(Conexao& c, Transaction* t, const QString& texto)
+        : conexao(c)
+        , transacao(t)
+        , sql(texto)
+    {
+    }
+
+    ITransaction* traHandle() const { return transacao ? transacao->handle() : autoTra; }
+
+    void prepara(FbStatus& st)
+    {
+        if (preparado)
+            return;
+        ConexaoImpl& ci = conexao.impl();
+        if (StatementPreparado* p = ci.cache.value(sql); p && !p->emUso) {
+            preparado = p;
+            p->emUso = true;
+            return;
+        }
+        QStringList nomesFb;
+        const QString traduzido = traduzParametros(sql, nomesFb);
+        auto novo = std::make_unique<StatementPreparado>();
+        novo->nomes = nomesFb;
+        novo->statement = ci.attachment->prepare(&st, traHandle(), 0,
+                                                 traduzido.toUtf8().constData(),
+                                                 conexao.dialeto(),
+                                                 IStatement::PREPARE_PREFETCH_METADATA);
+        novo->tipo = novo->statement->getType(&st);
+        novo->emUso = true;
+        if (ehCacheavel(novo->tipo) && !ci.cache.contains(sql)) {
+            if (ci.cache.size() >= CACHE_MAXIMO) {
+                bool livre = true;
+                for (const StatementPreparado* p : std::as_const(ci.cache))
+                    livre = livre && !p->emUso;
+                if (livre)
+                    ci.liberaCache();
+            }
+            ci.cache.insert(sql, novo.get());
+        } else {
+            proprio = true;
+        }
+        preparado = novo.release();
+    }
+
+    void liberaStatement()
+    {
+        if (!preparado)
+            return;
+        if (proprio) {
+            FbStatus st;
+            try {
+                preparado->statement->free(&st);
+            } catch (const FbException&) {
+                preparado->statement->release();
+            }
+            delete preparado;
+        } else {
+            preparado->emUso = false;
+        }
+        preparado = nullptr;
+        proprio = false;
+    }
+
+    // Builds the input message from the bound values: each parameter takes the type of
+    // its value and the server converts it to what the statement wants.
+    void montaEntrada(FbStatus& st, IMessageMetadata*& meta, QByteArray& buffer)
+    {
+        IStatement* stmt = preparado->statement;
+        IMessageMetadata* original = stmt->getInputMetadata(&st);
+        const unsigned n = original->getCount(&st);
+        if (n == 0) {
+            original->release();
+            return;
+        }
+        IMetadataBuilder* builder = original->getBuilder(&st);
+        QList<QByteArray> textos(n);
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant v = i < unsigned(valores.size()) ? valores[int(i)] : QVariant();
+            if (v.isNull()) {
+                builder->setType(&st, i, original->getType(&st, i) | 1);
+                continue;
+            }
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+            case QMetaType::Bool:
+                builder->setType(&st, i, SQL_INT64 + 1);
+                builder->setLength(&st, i, sizeof(ISC_INT64));
+                builder->setScale(&st, i, 0);
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                builder->setType(&st, i, SQL_DOUBLE + 1);
+                builder->setLength(&st, i, sizeof(double));
+                builder->setScale(&st, i, 0);
+                break;
+            case QMetaType::QDate:
+            case QMetaType::QDateTime:
+                builder->setType(&st, i, SQL_TIMESTAMP + 1);
+                builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+                builder->setScale(&st, i, 0);
+                break;
+            default:
+                textos[int(i)] = v.toString().toUtf8();
+                builder->setType(&st, i, SQL_VARYING + 1);
+                builder->setLength(&st, i, std::max<unsigned>(1, textos[int(i)].size()));
+                builder->setCharSet(&st, i, CS_UTF8);
+                builder->setScale(&st, i, 0);
+                break;
+            }
+        }
+        original->release();
+        meta = builder->getMetadata(&st);
+        builder->release();
+
+        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+        char* base = buffer.data();
+        for (unsigned i = 0; i < n; ++i) {
+            const QVariant v = i < unsigned(valores.size()) ? valores[int(i)] : QVariant();
+            auto* nulo = reinterpret_cast<short*>(base + meta->getNullOffset(&st, i));
+            char* campo = base + meta->getOffset(&st, i);
+            if (v.isNull()) {
+                *nulo = -1;
+                continue;
+            }
+            *nulo = 0;
+            switch (meta->getType(&st, i) & ~1u) {
+            case SQL_INT64: {
+                const ISC_INT64 x = v.toLongLong();
+                std::memcpy(campo, &x, sizeof x);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double x = v.toDouble();
+                std::memcpy(campo, &x, sizeof x);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.typeId() == QMetaType::QDate
+                                         ? QDateTime(v.toDate(), QTime(0, 0))
+                                         : v.toDateTime();
+                const ISC_TIMESTAMP ts = codificaTimestamp(dt);
+                std::memcpy(campo, &ts, sizeof ts);
+                break;
+            }
+            default: {
+                const QByteArray& t = textos[int(i)];
+                const ISC_USHORT tam = ISC_USHORT(t.size());
+                std::memcpy(campo, &tam, sizeof tam);
+                std::memcpy(campo + sizeof tam, t.constData(), size_t(t.size()));
+                break;
+            }
+            }
+        }
+    }
+
+    void leColunas(FbStatus& st)
+    {
+        colunas.clear();
+        saidaMeta = preparado->statement->getOutputMetadata(&st);
+        const unsigned n = saidaMeta->getCount(&st);
+        for (unsigned i = 0; i < n; ++i) {
+            Coluna c;
+            c.nome = QString::fromUtf8(saidaMeta->getAlias(&st, i)).toUpper();
+            c.tipo = saidaMeta->getType(&st, i) & ~1u;
+            c.tamanho = saidaMeta->getLength(&st, i);
+            c.offset = saidaMeta->getOffset(&st, i);
+            c.offsetNulo = saidaMeta->getNullOffset(&st, i);
+            c.escala = saidaMeta->getScale(&st, i);
+            c.charset = saidaMeta->getCharSet(&st, i);
+            colunas.append(c);
+        }
+        saida = QByteArray(int(saidaMeta->getMessageLength(&st)), '\0');
+    }
+
+    QVariant leBlob(const ISC_QUAD& id, unsigned charset)
+    {
+        FbStatus st;
+        IBlob* blob = conexao.impl().attachment->openBlob(&st, traHandle(),
+                                                          const_cast<ISC_QUAD*>(&id), 0, nullptr);
+        QByteArray dados;
+        char pedaco[8192];
+        for (;;) {
+            unsigned lidos = 0;
+            const int r = blob->getSegment(&st, sizeof pedaco, pedaco, &lidos);
+            if (r != IStatus::RESULT_OK && r != IStatus::RESULT_SEGMENT)
+                break;
+            dados.append(pedaco, int(lidos));
+        }
+        blob->close(&st);
+        return decodificaTexto(dados.constData(), unsigned(dados.size()), charset);
+    }
+
+    QVariant valor(int i)
+    {
+        const Coluna& c = colunas[i];
+        const char* base = saida.constData();
+        if (*reinterpret_cast<const short*>(base + c.offsetNulo) != 0)
+            return QVariant();
+        const char* campo = base + c.offset;
+        auto escalado = [&](qint64 x) -> QVariant {
+            if (c.escala == 0)
+                return x;
+            return double(x) * std::pow(10.0, c.escala);
+        };
+        switch (c.tipo) {
+        case SQL_VARYING: {
+            ISC_USHORT tam;
+            std::memcpy(&tam, campo, sizeof tam);
+            return decodificaTexto(campo + sizeof tam, tam, c.charset);
+        }
+        case SQL_TEXT: {
+            QString texto = decodificaTexto(campo, c.tamanho, c.charset);
+            // A CHAR(n) holds n characters; multi-byte sets pad to n * bytes per char.
+            const unsigned porCaractere = c.charset == CS_UTF8           ? 4
+                                          : c.charset == CS_UNICODE_FSS ? 3
+                                                                        : 1;
+            const int caracteres = int(c.tamanho / porCaractere);
+            if (texto.size() > caracteres)
+                texto.truncate(caracteres);
+            return texto;
+        }
+        case SQL_SHORT: {
+            ISC_SHORT x;
+            std::memcpy(&x, campo, sizeof x);
+            return escalado(x);
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, campo, sizeof x);
+            return escalado(x);
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, campo, sizeof x);
+            return escalado(x);
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, campo, sizeof x);
+            return double(x);
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, campo, sizeof x);
+            return x;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, campo, sizeof ts);
+            return decodificaTimestamp(ts);
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE x;
+            std::memcpy(&x, campo, sizeof x);
+            return DATA_BASE.addDays(x);
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME x;
+            std::memcpy(&x, campo, sizeof x);
+            return QTime::fromMSecsSinceStartOfDay(int(x / 10));
+        }
+        case SQL_BOOLEAN:
+            return *reinterpret_cast<const unsigned char*>(campo) != 0;
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, campo, sizeof id);
+            return leBlob(id, c.charset);
+        }
+        default:
+            return QVariant();
+        }
+    }
+
+    void fechaCursor()
+    {
+        temLinha = false;
+        FbStatus st;
+        if (cursor) {
+            try {
+                cursor->close(&st);
+            } catch (const FbException&) {
+                cursor->release();
+            }
+            cursor = nullptr;
+        }
+        if (saidaMeta) {
+            saidaMeta->release();
+            saidaMeta = nullptr;
+        }
+    }
+
+    // Ends the auto-commit transaction of this statement: commit after success.
+    void terminaAuto(bool sucesso)
+    {
+        if (!autoTra)
+            return;
+        FbStatus st;
+        ITransaction* tra = autoTra;
+        autoTra = nullptr;
+        try {
+            if (sucesso)
+                tra->commit(&st);
+            else
+                tra->rollback(&st);
+        } catch (const FbException& e) {
+            tra->release();
+            if (sucesso)
+                throw DbError(fbMensagem(e));
+        }
+    }
+};
+
+Query::Query(Conexao& conexao, const QString& sql, Transaction* transacao)
+    : d(std::make_unique<QueryImpl>(conexao, transacao, sql))
+{
+    traduzParametros(sql, d->nomes);
+    d->valores.resize(d->nomes.size());
+}
+
+Query::Query(const Contexto& contexto, const QString& sql)
+    : Query(*contexto.conexao, sql, contexto.transacao)
+{
+}
+
+Query::~Query()
+{
+    close();
+}
+
+Query& Query::bind(const QString& nome, const QVariant& valor)
+{
+    const QString chave = nome.toUpper();
+    bool achou = false;
+    for (int i = 0; i < d->nomes.size(); ++i) {
+        if (d->nomes[i] == chave) {
+            d->valores[i] = valor;
+            achou = true;
+        }
+    }
+    if (!achou)
+        throw DbError(QStringLiteral("Parâmetro %1 não existe na instrução").arg(nome));
+    return *this;
+}
+
+Query& Query::bind(int posicao, const QVariant& valor)
+{
+    if (posicao < 0 || posicao >= d->valores.size())
+        throw DbError(QStringLiteral("Parâmetro %1 não existe na instrução").arg(posicao + 1));
+    d->valores[posicao] = valor;
+    return *this;
+}
+
+QStringList Query::nomesParametros() const
+{
+    QStringList unicos;
+    for (const QString& n : d->nomes) {
+        if (!unicos.contains(n))
+            unicos.append(n);
+    }
+    return unicos;
+}
+
+int Query::exec()
+{
+    close();
+    d->conexao.garanteAberta();
+    d->conexao.notifica(d->sql);
+    FbStatus st;
+    IMessageMetadata* entradaMeta = nullptr;
+    QByteArray entrada;
+    int afetadas = 0;
+    try {
+        if (!d->transacao)
+            d->autoTra = fbIniciaTransacao(d->conexao.impl().attachment);
+        d->prepara(st);
+        d->montaEntrada(st, entradaMeta, entrada);
+        IStatement* stmt = d->preparado->statement;
+        if (ehSelect(d->preparado->tipo)) {
+            d->leColunas(st);
+            d->cursor = stmt->openCursor(&st, d->traHandle(), entradaMeta,
+                                         entrada.isEmpty() ? nullptr : entrada.data(),
+                                         d->saidaMeta, 0);
+        } else {
+            IMessageMetadata* saidaMeta = stmt->getOutputMetadata(&st);
+            const bool temSaida = saidaMeta->getCount(&st) > 0;
+            if (temSaida) {
+                d->saidaMeta = saidaMeta;
+                d->leColunas(st);
+                saidaMeta->release();
+            } else {
+                saidaMeta->release();
+            }
+            stmt->execute(&st, d->traHandle(), entradaMeta,
+                          entrada.isEmpty() ? nullptr : entrada.data(),
+                          temSaida ? d->saidaMeta : nullptr,
+                          temSaida ? d->saida.data() : nullptr);
+            d->temLinha = temSaida;
+            const unsigned tipo = d->preparado->tipo;
+            if (tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update
+                || tipo == isc_info_sql_stmt_delete)
+                afetadas = int(stmt->getAffectedRecords(&st));
+            d->terminaAuto(true);
+            if (d->proprio || !ehCacheavel(d->preparado->tipo))
+                d->liberaStatement();
+        }
+        if (entradaMeta)
+            entradaMeta->release();
+    } catch (const FbException& e) {
+        const QString mensagem = fbMensagem(e);
+        if (entradaMeta)
+            entradaMeta->release();
+        d->fechaCursor();
+        d->terminaAuto(false);
+        d->liberaStatement();
+        throw DbError(mensagem);
+    }
+    return afetadas;
+}
+
+bool Query::next()
+{
+    if (!d->cursor) {
+        // Statements with an output row (EXECUTE PROCEDURE, RETURNING) give it once.
+        const bool linha = d->temLinha;
+        d->temLinha = false;
+        return linha;
+    }
+    FbStatus st;
+    try {
+        if (d->cursor->fetchNext(&st, d->saida.data()) == IStatus::RESULT_OK) {
+            d->temLinha = true;
+            return true;
+        }
+    } catch (const FbException& e) {
+        const QString mensagem = fbMensagem(e);
+        d->fechaCursor();
+        d->terminaAuto(false);
+        throw DbError(mensagem);
+    }
+    d->fechaCursor();
+    d->terminaAuto(true);
+    return false;
+}
+
+void Query::close()
+{
+    d->fechaCursor();
+    d->terminaAuto(true);
+    d->liberaStatement();
+}
+
+int Query::columnCount() const
+{
+    return int(d->colunas.size());
+}
+
+QString Query::columnName(int coluna) const
+{
+    return d->colunas.value(coluna).nome;
+}
+
+int Query::indexOf(const QString& coluna) const
+{
+    const QString chave = coluna.toUpper();
+    for (int i = 0; i < d->colunas.size(); ++i) {
+        if (d->colunas[i].nome == chave)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Query::value(int coluna) const
+{
+    if (coluna < 0 || coluna >= d->colunas.size())
+        throw DbError(QStringLiteral("Coluna %1 não existe no resultado").arg(coluna + 1));
+    return d->valor(coluna);
+}
+
+QVariant Query::value(const QString& coluna) const
+{
+    const int i = indexOf(coluna);
+    if (i < 0)
+        throw DbError(QStringLiteral("Coluna %1 não existe no resultado").arg(coluna));
+    return d->valor(i);
+}
+
+bool Query::isSelect() const
+{
+    return d->preparado && ehSelect(d->preparado->tipo);
+}
+
+QVariant Query::escalar()
+{
+    exec();
+    QVariant v;
+    if (next())
+        v = value(0);
+    close();
+    return v;
+}
+
+} // namespace db
