@@ -54,8 +54,7 @@ QString ConsoleInteraction::saveFileName(const QString&, const QString&)
 }
 
 void ConsoleInteraction::progress(int, int)
-{
-}
+{}
 
 void ConsoleInteraction::listErrors(const QStringList& blocks)
 {

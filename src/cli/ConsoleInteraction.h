@@ -9,8 +9,7 @@ class ConsoleInteraction : public UserInteraction
 public:
     explicit ConsoleInteraction(bool respostaPerguntas = false)
         : m_resposta(respostaPerguntas)
-    {
-    }
+    {}
 
     void information(const QString& text) override;
     void error(const QString& text) override;

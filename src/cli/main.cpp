@@ -33,7 +33,8 @@ int criaBanco(const QStringList& args, ConsoleInteraction& user)
 {
     if (args.isEmpty()) {
         if (!db::preparaBancoPadrao(pastaPrograma()))
-            user.information(QStringLiteral("ORVA.INI já existe; o banco indicado nele será atualizado."));
+            user.information(
+                QStringLiteral("ORVA.INI já existe; o banco indicado nele será atualizado."));
         TDataModule1 dados;
         if (!dados.DataModuleCreate(user))
             return 1;

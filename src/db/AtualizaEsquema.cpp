@@ -13,53 +13,72 @@ namespace db {
 
 namespace {
 
-const QString VW_DUPLICADOS_CONSOLIDADOS = QStringList{
-    QStringLiteral("CREATE VIEW VW_DUPLICADOS_CONSOLIDADOS (TOTAL, PROCEDIMENTO, COMPETENCIA, "
-                   "FONTE, OPERADORA) AS "),
-    QStringLiteral("SELECT COUNT(*) AS TOTAL, CO_PROCEDIMENTO, DT_COMPETENCIA, FONTE_REMU, "
-                   "REG_OPS FROM TB_A_CONSOLIDADO "),
-    QStringLiteral("GROUP BY CO_PROCEDIMENTO, DT_COMPETENCIA, FONTE_REMU, REG_OPS "),
-}.join(QLatin1Char('\n'));
+const QString VW_DUPLICADOS_CONSOLIDADOS =
+    QStringList{
+        QStringLiteral("CREATE VIEW VW_DUPLICADOS_CONSOLIDADOS (TOTAL, PROCEDIMENTO, COMPETENCIA, "
+                       "FONTE, OPERADORA) AS "),
+        QStringLiteral("SELECT COUNT(*) AS TOTAL, CO_PROCEDIMENTO, DT_COMPETENCIA, FONTE_REMU, "
+                       "REG_OPS FROM TB_A_CONSOLIDADO "),
+        QStringLiteral("GROUP BY CO_PROCEDIMENTO, DT_COMPETENCIA, FONTE_REMU, REG_OPS "),
+    }
+        .join(QLatin1Char('\n'));
 
-const QString VW_DIAS_INTERNADO1 = QStringList{
-    QStringLiteral("CREATE VIEW VW_DIAS_INTERNADO1 (DIAS, COMPT, MODALIDADE) AS "),
-    QStringLiteral("select (cast(dt_sai - dt_int as integer)) as DIAS, DORV300.COMPT AS COMPT, "),
-    QStringLiteral("DORV300.CO_MODALIDADE AS MODALIDADE from dorv300 where dt_sai is not null "),
-}.join(QLatin1Char('\n'));
+const QString VW_DIAS_INTERNADO1 =
+    QStringList{
+        QStringLiteral("CREATE VIEW VW_DIAS_INTERNADO1 (DIAS, COMPT, MODALIDADE) AS "),
+        QStringLiteral(
+            "select (cast(dt_sai - dt_int as integer)) as DIAS, DORV300.COMPT AS COMPT, "),
+        QStringLiteral(
+            "DORV300.CO_MODALIDADE AS MODALIDADE from dorv300 where dt_sai is not null "),
+    }
+        .join(QLatin1Char('\n'));
 
-const QString VW_TOTAL_DIAS = QStringList{
-    QStringLiteral("CREATE VIEW VW_TOTAL_DIAS (TDIAS, COMPT, MODALIDADE) AS "),
-    QStringLiteral("select SUM(D.DIAS) as TDIAS, D.COMPT AS COMPT, D.MODALIDADE AS MODALIDADE "),
-    QStringLiteral("from VW_DIAS_INTERNADO1 D GROUP BY D.COMPT, D.MODALIDADE "),
-}.join(QLatin1Char('\n'));
+const QString VW_TOTAL_DIAS =
+    QStringList{
+        QStringLiteral("CREATE VIEW VW_TOTAL_DIAS (TDIAS, COMPT, MODALIDADE) AS "),
+        QStringLiteral(
+            "select SUM(D.DIAS) as TDIAS, D.COMPT AS COMPT, D.MODALIDADE AS MODALIDADE "),
+        QStringLiteral("from VW_DIAS_INTERNADO1 D GROUP BY D.COMPT, D.MODALIDADE "),
+    }
+        .join(QLatin1Char('\n'));
 
-const QString VW_TOTAL_CONSOLIDADO = QStringList{
-    QStringLiteral("CREATE VIEW VW_TOTAL_CONSOLIDADO (QUANT, COMPT) AS "),
-    QStringLiteral("select SUM(CAST(NU_QUANTIDADE AS INTEGER)) AS QUANT, DT_COMPETENCIA AS COMPT"),
-    QStringLiteral("FROM TB_A_CONSOLIDADO GROUP BY DT_COMPETENCIA"),
-}.join(QLatin1Char('\n'));
+const QString VW_TOTAL_CONSOLIDADO =
+    QStringList{
+        QStringLiteral("CREATE VIEW VW_TOTAL_CONSOLIDADO (QUANT, COMPT) AS "),
+        QStringLiteral(
+            "select SUM(CAST(NU_QUANTIDADE AS INTEGER)) AS QUANT, DT_COMPETENCIA AS COMPT"),
+        QStringLiteral("FROM TB_A_CONSOLIDADO GROUP BY DT_COMPETENCIA"),
+    }
+        .join(QLatin1Char('\n'));
 
-const QString VW_TOTAL_MODALIDADE = QStringList{
-    QStringLiteral("CREATE VIEW VW_TOTAL_MODALIDADE (QUANT, COMPT, MODALIDADE) AS "),
-    QStringLiteral("select sum(cast(DORV300.NU_QUANTIDADE as integer)) as QUANT, DORV300.COMPT "
-                   "AS COMPT, DORV300.CO_MODALIDADE AS MODALIDADE"),
-    QStringLiteral(" from dorv300 GROUP BY COMPT, CO_MODALIDADE"),
-}.join(QLatin1Char('\n'));
+const QString VW_TOTAL_MODALIDADE =
+    QStringList{
+        QStringLiteral("CREATE VIEW VW_TOTAL_MODALIDADE (QUANT, COMPT, MODALIDADE) AS "),
+        QStringLiteral("select sum(cast(DORV300.NU_QUANTIDADE as integer)) as QUANT, DORV300.COMPT "
+                       "AS COMPT, DORV300.CO_MODALIDADE AS MODALIDADE"),
+        QStringLiteral(" from dorv300 GROUP BY COMPT, CO_MODALIDADE"),
+    }
+        .join(QLatin1Char('\n'));
 
-const QString TB_PROJ_SAUDE = QStringList{
-    QStringLiteral("create table TB_PROJ_SAUDE (nu_treg varchar(7) not null, "),
-    QStringLiteral("co_regra varchar(4) not null, cmpt_inicial varchar(6) not null, "),
-    QStringLiteral("cmpt_final varchar(6) not null )"),
-}.join(QLatin1Char('\n'));
+const QString TB_PROJ_SAUDE =
+    QStringList{
+        QStringLiteral("create table TB_PROJ_SAUDE (nu_treg varchar(7) not null, "),
+        QStringLiteral("co_regra varchar(4) not null, cmpt_inicial varchar(6) not null, "),
+        QStringLiteral("cmpt_final varchar(6) not null )"),
+    }
+        .join(QLatin1Char('\n'));
 
-const QString TB_REMESSA_ESTATISTICA = QStringList{
-    QStringLiteral("create table TB_REMESSA_ESTATISTICA ( nu_remessa varchar(13) not null, "),
-    QStringLiteral("dt_chegada_remessa TIMESTAMP not null, dt_competencia varchar(6) not null, "),
-    QStringLiteral("QT_AT_AMB varchar(10) not null, QT_AT_INT varchar(10) not null, "),
-    QStringLiteral("QT_AT_CON varchar(12) not null, QT_TOT_AT varchar(15) not null, "
-                   "QT_REG_LIDOS varchar(12) not null, "),
-    QStringLiteral("QT_REG_INSERIDOS varchar(12) not null, TP_REMESSA varchar(1) not null)"),
-}.join(QLatin1Char('\n'));
+const QString TB_REMESSA_ESTATISTICA =
+    QStringList{
+        QStringLiteral("create table TB_REMESSA_ESTATISTICA ( nu_remessa varchar(13) not null, "),
+        QStringLiteral(
+            "dt_chegada_remessa TIMESTAMP not null, dt_competencia varchar(6) not null, "),
+        QStringLiteral("QT_AT_AMB varchar(10) not null, QT_AT_INT varchar(10) not null, "),
+        QStringLiteral("QT_AT_CON varchar(12) not null, QT_TOT_AT varchar(15) not null, "
+                       "QT_REG_LIDOS varchar(12) not null, "),
+        QStringLiteral("QT_REG_INSERIDOS varchar(12) not null, TP_REMESSA varchar(1) not null)"),
+    }
+        .join(QLatin1Char('\n'));
 
 QString insereFonte(const QString& codigo, const QString& descricao)
 {
@@ -93,8 +112,7 @@ class Passos
 public:
     Passos(Conexao& conexao)
         : m_conexao(conexao)
-    {
-    }
+    {}
 
     int linhas(const QString& sql)
     {
@@ -165,7 +183,8 @@ bool atualizaEsquema(Conexao& conexao, UserInteraction& user)
     // 7
     if (!p.existe(testeTabela(QStringLiteral("TB_PROJ_SAUDE")))) {
         try {
-            p.executa(QStringLiteral("ALTER TABLE DORV300 ALTER COLUMN FONTE_REMU TYPE varchar(2)"));
+            p.executa(
+                QStringLiteral("ALTER TABLE DORV300 ALTER COLUMN FONTE_REMU TYPE varchar(2)"));
             if (p.linhas(testeTabela(QStringLiteral("VW_DUPLICADOS_CONSOLIDADOS"))) == 1)
                 p.executa(QStringLiteral("DROP VIEW VW_DUPLICADOS_CONSOLIDADOS"));
             p.executa(QStringLiteral(

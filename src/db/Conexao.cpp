@@ -32,8 +32,8 @@ void preparaAmbiente()
 IXpbBuilder* montaDpb(FbStatus& st, const QString& database, const QString& usuario,
                       const QString& senha, unsigned dialeto)
 {
-    IXpbBuilder* dpb = fbMaster()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB,
-                                                                      nullptr, 0);
+    IXpbBuilder* dpb =
+        fbMaster()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     if (!usuario.isEmpty())
         dpb->insertString(&st, isc_dpb_user_name, usuario.toUtf8().constData());
     if (!senha.isEmpty())
@@ -41,8 +41,8 @@ IXpbBuilder* montaDpb(FbStatus& st, const QString& database, const QString& usua
     dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&st, isc_dpb_sql_dialect, int(dialeto));
     // A path without a host is always the embedded engine; never a server by loopback.
-    dpb->insertString(&st, isc_dpb_config, Conexao::ehLocal(database) ? "Providers=Engine12"
-                                                                       : "Providers=Remote");
+    dpb->insertString(&st, isc_dpb_config,
+                      Conexao::ehLocal(database) ? "Providers=Engine12" : "Providers=Remote");
     return dpb;
 }
 
@@ -99,8 +99,7 @@ void ConexaoImpl::fecha()
 
 Conexao::Conexao()
     : d(std::make_unique<ConexaoImpl>())
-{
-}
+{}
 
 Conexao::~Conexao()
 {
@@ -138,8 +137,7 @@ void Conexao::abre(const ParametrosConexao& parametros)
         dpb = montaDpb(st, database, parametros.valor(QStringLiteral("User_Name")),
                        parametros.valor(QStringLiteral("Password")), m_dialeto);
         d->attachment = d->provider->attachDatabase(&st, database.toUtf8().constData(),
-                                                    dpb->getBufferLength(&st),
-                                                    dpb->getBuffer(&st));
+                                                    dpb->getBufferLength(&st), dpb->getBuffer(&st));
         dpb->dispose();
     } catch (const FbException& e) {
         if (dpb)
@@ -176,8 +174,7 @@ void Conexao::criaBanco(const QString& database, const QString& usuario, const Q
         dpb->insertString(&st, isc_dpb_set_db_charset, "WIN1252");
         dpb->insertInt(&st, isc_dpb_page_size, 8192);
         IAttachment* att = provider->createDatabase(&st, database.toUtf8().constData(),
-                                                    dpb->getBufferLength(&st),
-                                                    dpb->getBuffer(&st));
+                                                    dpb->getBufferLength(&st), dpb->getBuffer(&st));
         att->detach(&st);
         dpb->dispose();
         provider->release();

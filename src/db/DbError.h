@@ -12,8 +12,7 @@ class DbError : public std::runtime_error
 public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString())
-    {
-    }
+    {}
     QString text() const { return QString::fromStdString(what()); }
 };
 

@@ -21,8 +21,7 @@ class FbStatus
 public:
     FbStatus()
         : m_wrapper(fbMaster()->getStatus())
-    {
-    }
+    {}
     ~FbStatus() { m_wrapper.dispose(); }
     Firebird::ThrowStatusWrapper* operator&() { return &m_wrapper; }
 

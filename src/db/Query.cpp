@@ -94,8 +94,9 @@ QString traduzParametros(const QString& sql, QStringList& nomes)
         } else if (c == QLatin1Char(':') && i + 1 < n
                    && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
             qsizetype j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')
-                             || sql[j] == QLatin1Char('$')))
+            while (j < n
+                   && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')
+                       || sql[j] == QLatin1Char('$')))
                 ++j;
             nomes.append(sql.mid(i + 1, j - i - 1).toUpper());
             saida += QLatin1Char('?');
@@ -128,8 +129,7 @@ struct QueryImpl
         : conexao(c)
         , transacao(t)
         , sql(texto)
-    {
-    }
+    {}
 
     ITransaction* traHandle() const { return transacao ? transacao->handle() : autoTra; }
 
@@ -147,10 +147,9 @@ struct QueryImpl
         const QString traduzido = traduzParametros(sql, nomesFb);
         auto novo = std::make_unique<StatementPreparado>();
         novo->nomes = nomesFb;
-        novo->statement = ci.attachment->prepare(&st, traHandle(), 0,
-                                                 traduzido.toUtf8().constData(),
-                                                 conexao.dialeto(),
-                                                 IStatement::PREPARE_PREFETCH_METADATA);
+        novo->statement =
+            ci.attachment->prepare(&st, traHandle(), 0, traduzido.toUtf8().constData(),
+                                   conexao.dialeto(), IStatement::PREPARE_PREFETCH_METADATA);
         novo->tipo = novo->statement->getType(&st);
         novo->emUso = true;
         if (ehCacheavel(novo->tipo) && !ci.cache.contains(sql)) {
@@ -342,7 +341,7 @@ struct QueryImpl
         case SQL_TEXT: {
             QString texto = decodificaTexto(campo, c.tamanho, c.charset);
             // A CHAR(n) holds n characters; multi-byte sets pad to n * bytes per char.
-            const unsigned porCaractere = c.charset == CS_UTF8           ? 4
+            const unsigned porCaractere = c.charset == CS_UTF8          ? 4
                                           : c.charset == CS_UNICODE_FSS ? 3
                                                                         : 1;
             const int caracteres = int(c.tamanho / porCaractere);
@@ -451,8 +450,7 @@ Query::Query(Conexao& conexao, const QString& sql, Transaction* transacao)
 
 Query::Query(const Contexto& contexto, const QString& sql)
     : Query(*contexto.conexao, sql, contexto.transacao)
-{
-}
+{}
 
 Query::~Query()
 {
@@ -509,9 +507,9 @@ int Query::exec()
         IStatement* stmt = d->preparado->statement;
         if (ehSelect(d->preparado->tipo)) {
             d->leColunas(st);
-            d->cursor = stmt->openCursor(&st, d->traHandle(), entradaMeta,
-                                         entrada.isEmpty() ? nullptr : entrada.data(),
-                                         d->saidaMeta, 0);
+            d->cursor =
+                stmt->openCursor(&st, d->traHandle(), entradaMeta,
+                                 entrada.isEmpty() ? nullptr : entrada.data(), d->saidaMeta, 0);
         } else {
             IMessageMetadata* saidaMeta = stmt->getOutputMetadata(&st);
             const bool temSaida = saidaMeta->getCount(&st) > 0;
@@ -524,8 +522,7 @@ int Query::exec()
             }
             stmt->execute(&st, d->traHandle(), entradaMeta,
                           entrada.isEmpty() ? nullptr : entrada.data(),
-                          temSaida ? d->saidaMeta : nullptr,
-                          temSaida ? d->saida.data() : nullptr);
+                          temSaida ? d->saidaMeta : nullptr, temSaida ? d->saida.data() : nullptr);
             d->temLinha = temSaida;
             const unsigned tipo = d->preparado->tipo;
             if (tipo == isc_info_sql_stmt_insert || tipo == isc_info_sql_stmt_update

@@ -10,8 +10,8 @@ namespace db {
 ITransaction* fbIniciaTransacao(IAttachment* attachment)
 {
     FbStatus st;
-    IXpbBuilder* tpb = fbMaster()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB,
-                                                                      nullptr, 0);
+    IXpbBuilder* tpb =
+        fbMaster()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
     tpb->insertTag(&st, isc_tpb_wait);

@@ -30,12 +30,14 @@ TEST(ParametrosConexao, WritesPlainLinesReadableByOwnerOnly)
 
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList linhas =
+        QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(linhas.size(), 14);
     EXPECT_EQ(linhas[0], QStringLiteral("DriverName=Interbase"));
     EXPECT_EQ(linhas[1], QStringLiteral("Database=servidor:C:\\dados\\ORVA.FDB"));
-    EXPECT_EQ(QFile::permissions(ini) & (QFileDevice::ReadGroup | QFileDevice::ReadOther
-                                         | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+    EXPECT_EQ(QFile::permissions(ini)
+                  & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                     | QFileDevice::WriteOther),
               QFileDevice::Permissions());
 
     const auto lido = db::ParametrosConexao::carrega(ini);

@@ -52,7 +52,8 @@ TEST_F(QueryTest, BindsAndReadsEveryType)
 TEST_F(QueryTest, TextRoundTripsThroughWin1252Columns)
 {
     Query ins(conexao(), QStringLiteral("insert into DORV200 (PRONT, NOME) values (:p, :n)"));
-    ins.bind(QStringLiteral("p"), QStringLiteral("1")).bind(QStringLiteral("n"), QStringLiteral("JOÃO CONCEIÇÃO"));
+    ins.bind(QStringLiteral("p"), QStringLiteral("1"))
+        .bind(QStringLiteral("n"), QStringLiteral("JOÃO CONCEIÇÃO"));
     EXPECT_EQ(ins.exec(), 1);
     EXPECT_EQ(escalar(QStringLiteral("select NOME from DORV200")).toString(),
               QStringLiteral("JOÃO CONCEIÇÃO"));
@@ -102,7 +103,8 @@ TEST_F(QueryTest, TransactionRollsBackUnlessCommitted)
         q.bind(QStringLiteral("p"), QStringLiteral("X2")).exec();
         t.commit();
     }
-    EXPECT_EQ(escalar(QStringLiteral("select PRONT from DORV200")).toString(), QStringLiteral("X2"));
+    EXPECT_EQ(escalar(QStringLiteral("select PRONT from DORV200")).toString(),
+              QStringLiteral("X2"));
 }
 
 TEST_F(QueryTest, SameTextIsPreparedOnceAndNestedUseStillWorks)

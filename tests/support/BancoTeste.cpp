@@ -8,7 +8,8 @@
 
 void BancoTeste::SetUp()
 {
-    m_pasta = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orva01-teste-XXXXXX"));
+    m_pasta =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/orva01-teste-XXXXXX"));
     ASSERT_TRUE(m_pasta->isValid());
     qputenv("ORVA01_HOME", m_pasta->path().toLocal8Bit());
 }

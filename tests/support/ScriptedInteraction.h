@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/UserInteraction.h"
+#include "support/QtGtest.h"
 
 #include <QList>
 #include <QQueue>
@@ -18,9 +19,15 @@ public:
         bool operator==(const Mensagem&) const = default;
     };
 
-    void information(const QString& text) override { registra(QStringLiteral("information"), text); }
+    void information(const QString& text) override
+    {
+        registra(QStringLiteral("information"), text);
+    }
     void error(const QString& text) override { registra(QStringLiteral("error"), text); }
-    void MostraAviso(const QString& text) override { registra(QStringLiteral("MostraAviso"), text); }
+    void MostraAviso(const QString& text) override
+    {
+        registra(QStringLiteral("MostraAviso"), text);
+    }
     void MostraErro(const QString& text) override { registra(QStringLiteral("MostraErro"), text); }
     bool Pergunta(const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter) override;
