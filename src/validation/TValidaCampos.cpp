@@ -1,0 +1,324 @@
+#include "validation/TValidaCampos.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "validation/ErroConversao.h"
+#include "validation/FuncoesCampos.h"
+#include "validation/MensagemErro.h"
+#include "validation/Relogio.h"
+
+namespace {
+
+const QString SEM_DATA = QStringLiteral("30121899");
+
+QString hojeAnoMesDia()
+{
+    return Relogio::hoje().toString(QStringLiteral("yyyyMMdd"));
+}
+
+// MMYYYY -> YYYYMM
+QString anoMes(const QString& compt)
+{
+    return compt.mid(2, 4) + compt.left(2);
+}
+
+} // namespace
+
+TValidaCampos::TValidaCampos() = default;
+
+TValidaCampos::TValidaCampos(db::Conexao& conexao)
+    : m_contexto{&conexao, nullptr}
+{}
+
+TValidaCampos::TValidaCampos(const db::Contexto& contexto)
+    : m_contexto(contexto)
+{}
+
+QString TValidaCampos::normalizaNumero(const QString& valor)
+{
+    return CompletaZeros(RemoveEspacos(valor), 1);
+}
+
+QString TValidaCampos::normalizaLargura1(const QString& valor)
+{
+    return CompletaZeros(valor, 1);
+}
+
+void TValidaCampos::RegistraErro(const QString& mensagem)
+{
+    Erro = mensagem;
+    StatusErro = STATUS_FALHOU;
+}
+
+void TValidaCampos::falha(const char* codigo)
+{
+    RegistraErro(MensagemErro(QLatin1String(codigo)));
+}
+
+bool TValidaCampos::existe(const QString& sql, const QString& parametro, const QString& valor)
+{
+    if (!m_contexto.conexao)
+        throw db::DbError(
+            QStringLiteral("O registro de validação não tem acesso ao banco de dados"));
+    db::Query q(m_contexto, sql);
+    q.bind(parametro, valor);
+    q.exec();
+    return q.next();
+}
+
+void TValidaCampos::ValidaNome()
+{
+    reinicia();
+    if (RemoveEspacos(Nome).size() <= 2)
+        falha("50");
+}
+
+void TValidaCampos::ValidaLogradoro()
+{
+    reinicia();
+    if (RemoveEspacos(Logradoro).size() <= 2)
+        falha("03");
+}
+
+void TValidaCampos::ValidaPront(const QString& modo)
+{
+    reinicia();
+    if (ClassificaTexto(Pront) <= 3) {
+        falha("01");
+        return;
+    }
+    if (modo == MODO_ORV01
+        && existe(QStringLiteral("Select * from DORV200 Where Pront = :pront"),
+                  QStringLiteral("pront"), Pront))
+        falha("02");
+}
+
+void TValidaCampos::ValidaCep()
+{
+    reinicia();
+    if (!CepCompativelUf(Uf, Cep))
+        falha("96");
+}
+
+void TValidaCampos::ValidaDtNasc()
+{
+    reinicia();
+    DtNasc = ExtraiDigitos(DtNasc);
+    const QString semBrancos = RemoveEspacos(DtNasc);
+    if (semBrancos.isEmpty() || semBrancos == SEM_DATA) {
+        falha("07");
+        return;
+    }
+    // The limit is 130 years, although the message has always read 110.
+    if (IdadeEmAnos(DataDeTexto(DtNasc)) > 130) {
+        falha("51");
+        return;
+    }
+    if (TextoAnoMesDia(DtNasc) > hojeAnoMesDia())
+        falha("08");
+}
+
+void TValidaCampos::ValidaSexo()
+{
+    reinicia();
+    if (Sexo != QLatin1String("M") && Sexo != QLatin1String("F") && Sexo != QLatin1String("I"))
+        falha("09");
+}
+
+void TValidaCampos::ValidaCnpjOps()
+{
+    reinicia();
+    if ((FonteRemu == QLatin1String("1") || FonteRemu == QLatin1String("6")
+         || FonteRemu == QLatin1String("9"))
+        && RemoveEspacos(CnpjOps).isEmpty() && RemoveEspacos(RegRso).isEmpty())
+        falha("53");
+}
+
+void TValidaCampos::ValidaCompt()
+{
+    reinicia();
+    switch (ClassificaTexto(Compt)) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+        falha("52");
+        break;
+    default:
+        break;
+    }
+}
+
+void TValidaCampos::ValidaComptCons(const QString& modo)
+{
+    ValidaCompt();
+    if (modo != MODO_ORV01CONS)
+        return;
+    const qint64 y = LeInteiro(anoMes(Compt)).value_or(0);
+    if (y <= 199100)
+        falha("80");
+    else if (Relogio::hoje().toString(QStringLiteral("yyyyMM")).toLongLong() < y)
+        falha("83");
+}
+
+void TValidaCampos::ValidaKav()
+{
+    reinicia();
+    Kav = Apara(Kav);
+    const int classe = ClassificaTexto(Kav);
+    if (classe == 0)
+        return;
+    if (classe != 5)
+        falha("26");
+    else if (!KavValido(Kav))
+        falha("98");
+}
+
+void TValidaCampos::ValidaGuiaVonn()
+{
+    reinicia();
+    if (FonteRemu != QLatin1String("1"))
+        return;
+    // Before 12/2013 (the threshold has always been 201213) the guide may be missing.
+    if (GuiaVonn.isEmpty() && ConverteInteiro(anoMes(Compt)) < 201213)
+        return;
+    if (ClassificaTexto(GuiaVonn) <= 3)
+        falha("97");
+}
+
+void TValidaCampos::ValidaQuantidade()
+{
+    reinicia();
+    const std::optional<qint64> q = LeInteiro(Quantidade);
+    if (!q || *q <= 0)
+        falha("78");
+}
+
+void TValidaCampos::ValidaQuantModalidade()
+{
+    ValidaQuantidade();
+    if (StatusErro == STATUS_PASSOU && Modalidade == QLatin1String("02")
+        && LeInteiro(Quantidade).value_or(0) != 1)
+        falha("88");
+}
+
+void TValidaCampos::ValidaDtInt()
+{
+    reinicia();
+    DtInt = ExtraiDigitos(DtInt);
+    if (RemoveEspacos(DtInt).isEmpty()) {
+        falha("19");
+        return;
+    }
+    if (TextoAnoMesDia(DtInt) > hojeAnoMesDia()) {
+        falha("20");
+        return;
+    }
+    const QString saida = RemoveEspacos(DtSai);
+    if (!saida.isEmpty() && saida != SEM_DATA && TextoAnoMesDia(DtInt) > TextoAnoMesDia(DtSai))
+        falha("21");
+}
+
+void TValidaCampos::ValidaDiasUti()
+{
+    reinicia();
+    QString dias = ExtraiDigitos(CompletaZeros(DiasUti, 1));
+    if (dias.isEmpty())
+        dias = QStringLiteral("0");
+    DiasUti.defineBruto(dias);
+    qint64 permanencia = 0;
+    try {
+        permanencia = DataDeTexto(DtInt).daysTo(DataDeTexto(DtSai)) + 1;
+    } catch (const ErroConversao&) {
+        falha("16");
+        return;
+    }
+    DiasUti.defineBruto(CompletaZeros(DiasUti, 3));
+    // Only digits are left, so a failed conversion can only be a number past 64 bits.
+    const std::optional<qint64> uti = LeInteiro(DiasUti);
+    if (!uti || permanencia < *uti)
+        falha("18");
+}
+
+void TValidaCampos::ValidaCodBen()
+{
+    reinicia();
+    const int classe = ClassificaTexto(CodBen);
+    if (FonteRemu == QLatin1String("1") && (classe == 0 || classe == 3))
+        falha("39");
+    else if (FonteRemu == QLatin1String("9") && !RemoveEspacos(CodBen).isEmpty())
+        falha("40");
+}
+
+QString TValidaCampos::DescricaoModalidade(const QString& codigo, const QString& texto)
+{
+    const QString c = Apara(codigo);
+    if (c == QLatin1String("01"))
+        return QStringLiteral("AMBULATORIAL");
+    if (c == QLatin1String("02"))
+        return QStringLiteral("INTERNACAO");
+    const QString t = Apara(texto).toUpper();
+    if (t == QLatin1String("AMBULATORIAL"))
+        return QStringLiteral("01");
+    if (t == QLatin1String("INTERNACAO"))
+        return QStringLiteral("02");
+    return QString();
+}
+
+void TValidaCampos::CarregaLinha(const QString& linha, const QString& versao,
+                                 const QString& tipoRegistro)
+{
+    const qint64 v = ConverteInteiro(versao.mid(0, 1) + versao.mid(2, 1) + versao.mid(4, 1));
+    if (v <= 102)
+        return;
+    const int d = v == 103 ? 1 : 0; // the 1.0.3 layout: one-character source, later fields -1
+    Linha = linha;
+
+    auto campo = [&](int posicao, int tamanho) { return Apara(linha.mid(posicao - 1, tamanho)); };
+    auto quantidade = [&](int posicao) {
+        return QString::number(ConverteInteiro(campo(posicao, 6)));
+    };
+
+    if (tipoRegistro == QLatin1String("2") || tipoRegistro == QLatin1String("4")) {
+        Nome = campo(1, 60).toUpper();
+        Logradoro = campo(61, 25).toUpper();
+        Numero = campo(86, 5);
+        Complemento = campo(91, 15).toUpper();
+        CodigoMunic = campo(106, 6);
+        Uf = campo(112, 2).toUpper();
+        Cep = campo(114, 8);
+        DtNasc = campo(122, 8);
+        Sexo = campo(130, 1).toUpper();
+        Kav = campo(131, 15);
+        Proc = campo(146, 10);
+        DiagPri = campo(156, 4);
+        DiagSec = campo(160, 4);
+        DtInt = campo(164, 8);
+        DtSai = campo(172, 8);
+        TipoAlta = campo(180, 2);
+        FonteRemu = campo(182, 2 - d);
+        DescProc = campo(184 - d, 40).toUpper();
+        RegRso = campo(224 - d, 6);
+        CnpjOps = campo(230 - d, 14);
+        CodBen = campo(244 - d, 30);
+        DocObito = campo(274 - d, 11);
+        NumNasc = campo(285 - d, 1);
+        DocDN1 = campo(286 - d, 11);
+        DocDN2 = campo(297 - d, 11);
+        DocDN3 = campo(308 - d, 11);
+        DocDN4 = campo(319 - d, 11);
+        DocDN5 = campo(330 - d, 11);
+        DiasUti = campo(341 - d, 3);
+        Pront = Apara(RemoveEspacos(campo(344 - d, 12)));
+        Compt = DtSai.mid(2, 6);
+        Quantidade = quantidade(362 - d);
+        Modalidade = campo(368 - d, 2);
+        GuiaVonn = campo(370 - d, 20);
+    } else if (tipoRegistro == QLatin1String("5")) {
+        Proc = campo(146, 10);
+        FonteRemu = campo(182, 2 - d);
+        RegRso = campo(224 - d, 6);
+        Compt = campo(356 - d, 6);
+        Quantidade = quantidade(362 - d);
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "db/Transaction.h"
+#include "validation/TextoNormalizado.h"
+
+#include <QString>
+
+namespace db {
+class Conexao;
+class Query;
+} // namespace db
+
+// Mode texts of the rules, compared exactly (letter case included).
+inline const QString MODO_ORV01 = QStringLiteral("ORV01");           // individual attendance
+inline const QString MODO_ORV01CONS = QStringLiteral("ORV01CONS");   // consolidated attendance
+inline const QString MODO_CARGABANCO = QStringLiteral("CARGABANCO"); // manager edition
+
+// StatusErro values.
+inline const QString STATUS_FALHOU = QStringLiteral("True");
+inline const QString STATUS_PASSOU = QStringLiteral("False");
+
+// The validation record: one text property per field of a patient and an attendance, and
+// the rules over them. Assign what a rule reads, call it, then read StatusErro ("True":
+// failed) and Erro. Rules never write to the database; they read it through the context
+// given at construction: the application's connection in auto-commit, or an import's
+// open transaction so that they see the rows the import has already written.
+class TValidaCampos
+{
+public:
+    // A record without database access: rules that read tables throw db::DbError.
+    TValidaCampos();
+    explicit TValidaCampos(db::Conexao& conexao);
+    explicit TValidaCampos(const db::Contexto& contexto);
+    TValidaCampos(const TValidaCampos&) = delete;
+    TValidaCampos& operator=(const TValidaCampos&) = delete;
+
+    const db::Contexto& contexto() const { return m_contexto; }
+    void defineContexto(const db::Contexto& contexto) { m_contexto = contexto; }
+
+    QString Nome;
+    QString TREG;
+    QString VERSAO;
+    QString Logradoro;
+    TextoNormalizado Numero{&normalizaNumero}; // blanks removed, empty becomes "0"
+    QString Complemento;
+    QString CodigoMunic;
+    QString Uf;
+    QString Cep;
+    QString DtNasc; // ddmmyyyy
+    QString Sexo;
+    QString Kav;
+    QString Proc;
+    QString DiagPri;
+    QString DiagSec;
+    QString DtInt; // ddmmyyyy
+    QString DtSai; // ddmmyyyy, empty or "30121899" for no date
+    QString TipoAlta;
+    QString FonteRemu;
+    QString DescProc;
+    QString RegRso;
+    QString CnpjOps;
+    QString CodBen;
+    QString DocObito;
+    QString NumNasc;
+    QString DocDN1;
+    QString DocDN2;
+    QString DocDN3;
+    QString DocDN4;
+    QString DocDN5;
+    TextoNormalizado DiasUti{&normalizaLargura1};    // trimmed, empty becomes "0"
+    TextoNormalizado Quantidade{&normalizaLargura1}; // trimmed, empty becomes "0"
+    QString Pront;
+    QString Compt; // MMYYYY
+    QString Modalidade;
+    QString DescModalidade;
+    QString GuiaVonn;
+    QString Id_Internacao; // of the DORV300 row being checked; empty for a new one
+    QString Linha;         // the last line given to CarregaLinha
+    QString Erro;
+    QString StatusErro = STATUS_PASSOU;
+    QString StatusAlta = QStringLiteral("0");
+
+    // Record type of the remittance line being checked ("4": ambulatory); set by the
+    // remittance import only.
+    const QString& TipoLinha() const { return m_tipoLinha; }
+    void defineTipoLinha(const QString& tipo) { m_tipoLinha = tipo; }
+
+    void RegistraErro(const QString& mensagem);
+
+    // Single-field rules.
+    void ValidaNome();
+    void ValidaLogradoro();
+    void ValidaPront(const QString& modo);
+    void ValidaCep();    // throws ErroConversao when Cep is not a whole number
+    void ValidaDtNasc(); // throws ErroConversao when DtNasc is not a real date
+    void ValidaSexo();
+    void ValidaCnpjOps();
+    void ValidaCompt();
+    void ValidaComptCons(const QString& modo);
+    void ValidaKav();
+    void ValidaGuiaVonn(); // throws ErroConversao for a non-numeric Compt and no guide
+    void ValidaQuantidade();
+    void ValidaQuantModalidade();
+    void ValidaDtInt();
+    void ValidaDiasUti();
+    void ValidaCodBen();
+
+    // "01" <-> "AMBULATORIAL", "02" <-> "INTERNACAO"; empty for anything else.
+    static QString DescricaoModalidade(const QString& codigo, const QString& texto);
+
+    // Fills the properties from a remittance detail line without its first character.
+    // Throws ErroConversao when the version or the quantity is not a whole number.
+    void CarregaLinha(const QString& linha, const QString& versao, const QString& tipoRegistro);
+
+private:
+    static QString normalizaNumero(const QString& valor);
+    static QString normalizaLargura1(const QString& valor);
+    void reinicia() { StatusErro = STATUS_PASSOU; }
+    void falha(const char* codigo);
+    bool existe(const QString& sql, const QString& parametro, const QString& valor);
+
+    db::Contexto m_contexto;
+    QString m_tipoLinha;
+};
