@@ -1,0 +1,29 @@
+#include "reports/Preview.h"
+
+namespace report {
+
+namespace {
+PreviewHook& hook()
+{
+    static PreviewHook h;
+    return h;
+}
+} // namespace
+
+void setPreviewHook(PreviewHook h)
+{
+    hook() = std::move(h);
+}
+
+bool hasPreviewHook()
+{
+    return bool(hook());
+}
+
+void preview(const ReportDef& report)
+{
+    if (hook())
+        hook()(report);
+}
+
+} // namespace report
