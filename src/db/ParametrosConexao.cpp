@@ -68,6 +68,18 @@ void ParametrosConexao::salva(const QString& caminho) const
                           .arg(caminho, arquivo.errorString()));
 }
 
+QString ParametrosConexao::usuarioServicos() const
+{
+    const QString v = valor(QStringLiteral("Servico_User_Name"));
+    return v.isEmpty() ? QStringLiteral("SYSDBA") : v;
+}
+
+QString ParametrosConexao::senhaServicos() const
+{
+    const QString v = valor(QStringLiteral("Servico_Password"));
+    return v.isEmpty() ? QStringLiteral("plumdrove") : v;
+}
+
 QString ParametrosConexao::valor(const QString& nome) const
 {
     for (const auto& [n, v] : m_itens) {

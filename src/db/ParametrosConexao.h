@@ -24,6 +24,12 @@ public:
 
     const QList<QPair<QString, QString>>& itens() const { return m_itens; }
 
+    // The administrator account of the database server's backup and restore services:
+    // "Servico_User_Name" and "Servico_Password" of the list when present, otherwise the
+    // built-in account.
+    QString usuarioServicos() const;
+    QString senhaServicos() const;
+
 private:
     QList<QPair<QString, QString>> m_itens;
 };

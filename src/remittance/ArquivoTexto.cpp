@@ -1,0 +1,72 @@
+#include "remittance/ArquivoTexto.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <stdexcept>
+
+namespace remessa {
+
+namespace {
+
+[[noreturn]] void falha(const QString& texto)
+{
+    throw std::runtime_error(texto.toStdString());
+}
+
+} // namespace
+
+QByteArray CodificaLinhas(const QStringList& linhas)
+{
+    QStringEncoder codificador("windows-1252", QStringConverter::Flag::Stateless);
+    if (!codificador.isValid())
+        falha(QStringLiteral("Codificação windows-1252 indisponível"));
+    QByteArray bytes;
+    for (const QString& linha : linhas) {
+        bytes += codificador.encode(linha);
+        bytes += "\r\n";
+    }
+    if (codificador.hasError())
+        falha(QStringLiteral("O texto contém caracteres que não existem na página de código "
+                             "Windows-1252"));
+    return bytes;
+}
+
+void GravaLinhas(const QString& caminho, const QStringList& linhas)
+{
+    const QByteArray bytes = CodificaLinhas(linhas);
+    // A half-written remittance file must never be left behind under its final name.
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
+        || !arquivo.commit())
+        falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                  .arg(caminho, arquivo.errorString()));
+}
+
+QStringList LeLinhas(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        falha(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                  .arg(caminho, arquivo.errorString()));
+    QStringDecoder decodificador("windows-1252");
+    const QString texto = decodificador.decode(arquivo.readAll());
+    QStringList linhas;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        linhas.append(texto.mid(inicio, i - inicio));
+        if (c == QLatin1Char('\r') && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n'))
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < texto.size())
+        linhas.append(texto.mid(inicio));
+    return linhas;
+}
+
+} // namespace remessa

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The password-protected archive that carries the remittance file.
+namespace remessa {
+
+enum class ResultadoZip
+{
+    Gravado,      // archive written
+    ErroAbertura, // the archive could not be created (message 62)
+    ErroAdicao,   // the member could not be added or the archive not finished (message 64)
+};
+
+// Deletes an archive of that name, then writes a new one holding a single member, stored
+// under nomeMembro (a bare name) with the traditional ZIP password protection.
+ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembro,
+                             const QByteArray& conteudo, const QString& senha);
+
+} // namespace remessa
