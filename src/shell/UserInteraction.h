@@ -20,4 +20,14 @@ public:
     virtual QString saveFileName(const QString& caption, const QString& filter) = 0;
     virtual void progress(int done, int total) = 0;
     virtual void listErrors(const QStringList& blocks) = 0; // shows nothing when empty
+
+    // A save choice that proposes a file name (a full path or a name).
+    virtual QString escolheArquivoGravacao(const QString& caption, const QString& filter,
+                                           const QString& nomeProposto)
+    {
+        (void)nomeProposto;
+        return saveFileName(caption, filter);
+    }
+    // The caption of the progress window of the next run ("Progresso da Exportação").
+    virtual void progressCaption(const QString& caption) { (void)caption; }
 };

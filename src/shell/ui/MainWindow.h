@@ -1,16 +1,127 @@
 #pragma once
 
+#include "shell/Cores.h"
+
+#include <QHash>
 #include <QMainWindow>
 
-class TDataModule1;
+#include <functional>
 
-// The main window of the hospital edition.
+class QAction;
+class QDialog;
+class QLabel;
+class QMenuBar;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class TDataModule1;
+class UserInteraction;
+
+// The main window: the menu of the hospital edition, the tool panel, the status bar, and
+// the state the other screens read (edition, version, establishment code, colours).
+//
+// A menu entry whose window exists is wired with defineComando(handler, command): the
+// entry and its tool button are enabled and run the command through the application's
+// error handler. Entries without a command stay disabled.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmMain(TDataModule1& dados, QWidget* parent = nullptr);
+    TfrmMain(TDataModule1& dados, UserInteraction& user, QWidget* parent = nullptr);
+
+    // The edition rule over a menu bar: entries tagged with the edition are hidden; the
+    // sub-entries of second-level entries tagged with the edition or 3 are shown exactly
+    // when their tag differs from it; second-level entries tagged 0 or 1 keep theirs.
+    static void AplicaEdicao(QMenuBar* menu, int edicao);
+    static int tag(const QAction* acao);
+
+    void defineComando(const QString& handler, std::function<void()> comando);
+    bool temComando(const QString& handler) const { return m_comandos.contains(handler); }
+    // Runs a window modally with the configured colours (or without), then destroys it.
+    void exibeModal(QDialog* janela, bool comCores = true);
+
+    void SetaCor();
+    void FormShow();
+    void FormActivate();
+    void Timer1Timer();
+    QString painelStatus(int numero) const; // 1 to 8
+
+    int Edicao = 2;
+    QString Versao;
+    QString Treg; // the establishment code read on activation
+    CoresSistema Cores = CoresSistema::padrao();
+
+    QMenuBar* MainMenu1;
+    QWidget* Panel3;
+    QWidget* Panel_orv01;
+    QWidget* Panel_orv02;
+    QStatusBar* StatusBar2;
+    QTimer* Timer1;
+
+public Q_SLOTS:
+    void Hospital1Click();
+    void Pacientes1Click();
+    void Internao1Click();
+    void AltadePacientes1Click();
+    void AtendimentoConsolidado1Click();
+    void Estatstica1Click();
+    void CID1Click();
+    void TiposdeAltas1Click();
+    void Procedimentos1Click();
+    void Municpios1Click();
+    void FontesdeRemunerao1Click();
+    void Operadoras1Click();
+    void RemessasGeradasEstatstica1Click();
+    void TREGAdeso1Click();
+    void GerarArquivoparaEnvio1Click();
+    void ImportaArquivoORV40201Click();
+    void mnuRelAtendAmbIndClick();
+    void mnuRelAtendConsolidadosClick();
+    void mnuRelAtendProcedGenericoClick();
+    void Pacientes2Click();
+    void PacienteDia1Click();
+    void Backup1Click();
+    void Restore1Click();
+    void Procedimentos2Click();
+    void Operadoras2Click();
+    void CID2Click();
+    void MotivodaAlta1Click();
+    void Municpio1Click();
+    void kavadesaoClick();
+    void ImportaPacientes1Click();
+    void AtendimentoIndividualizado1Click();
+    void AtendimentoConsolidado4Click();
+    void ImportaInternacao1Click();
+    void Pacientes3Click();
+    void Internaes2Click();
+    void AtendimentoConsolidados1Click();
+    void RemessaComErroClick();
+    void Configurcoaes1Click();
+    void BarradeFerramentas1Click();
+    void LayoutdaORV1Click();
+    void UltimasAlteraes1Click();
+    void Sair1Click();
+    void Sobre1Click();
+    void SpBsairClick();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void criaMenu();
+    void criaPaineis();
+    void criaBarraStatus();
+    void AjustaPaineis();
+    void executa(const QString& handler);
+    void VerificaDuplicados();
+
     TDataModule1& m_dados;
+    UserInteraction& m_user;
+    QHash<QString, std::function<void()>> m_comandos;
+    QHash<QString, QList<QObject*>> m_gatilhos; // handler -> its menu entry and tool button
+    QList<QLabel*> m_paineis;
+    bool m_mostrada = false;
+    bool m_falhaTregMostrada = false;
 };

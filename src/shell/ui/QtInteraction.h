@@ -2,16 +2,18 @@
 
 #include "shell/UserInteraction.h"
 
-class QWidget;
+#include <QPointer>
 
-// The desktop program's side of the port: real message boxes and file dialogs.
+class QWidget;
+class Tfrm_progresso;
+
+// The desktop program's side of the port: real message boxes, file dialogs, the progress
+// window and the error-log window.
 class QtInteraction : public UserInteraction
 {
 public:
-    explicit QtInteraction(QWidget* parent = nullptr)
-        : m_parent(parent)
-    {
-    }
+    explicit QtInteraction(QWidget* parent = nullptr);
+    ~QtInteraction() override;
     void setParent(QWidget* parent) { m_parent = parent; }
 
     void information(const QString& text) override;
@@ -21,9 +23,14 @@ public:
     bool Pergunta(const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter) override;
+    QString escolheArquivoGravacao(const QString& caption, const QString& filter,
+                                   const QString& nomeProposto) override;
     void progress(int done, int total) override;
+    void progressCaption(const QString& caption) override;
     void listErrors(const QStringList& blocks) override;
 
 private:
-    QWidget* m_parent;
+    QPointer<QWidget> m_parent;
+    QPointer<Tfrm_progresso> m_progresso;
+    QString m_tituloProgresso;
 };

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The application's own title and version. The title is kept here rather than in
+// QGuiApplication::applicationDisplayName, which the window system would append to the
+// title of every window ("Aviso — ORVA01 ...").
+inline constexpr const char* VersaoSistema = "1.0.4.5";
+
+QString tituloAplicacao();
+void defineTituloAplicacao(const QString& titulo);

@@ -1,0 +1,88 @@
+#include "shell/ui/Janelas.h"
+
+#include "shell/ui/Named.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+const char* const propriedadePainel = "orvaPainel";
+
+void pinta(QWidget* w, QPalette::ColorRole papel, const QColor& cor)
+{
+    QPalette p = w->palette();
+    p.setColor(papel, cor);
+    w->setPalette(p);
+}
+} // namespace
+
+void marcaPainel(QWidget* painel)
+{
+    painel->setProperty(propriedadePainel, true);
+    painel->setAutoFillBackground(true);
+}
+
+void aplicaCores(QWidget* janela, const CoresSistema& cores)
+{
+    janela->setAutoFillBackground(true);
+    pinta(janela, QPalette::Window, cores.form);
+    const QList<QWidget*> filhos = janela->findChildren<QWidget*>();
+    for (QWidget* w : filhos) {
+        if (w->property(propriedadePainel).toBool()) {
+            pinta(w, QPalette::Window, cores.painel);
+        } else if (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QPlainTextEdit*>(w)
+                   || qobject_cast<QTextEdit*>(w)) {
+            pinta(w, QPalette::Base, cores.grade);
+        }
+    }
+}
+
+QWidget* janelaPrincipal()
+{
+    const QList<QWidget*> janelas = QApplication::topLevelWidgets();
+    for (QWidget* w : janelas) {
+        if (w->objectName() == QLatin1String("frmMain"))
+            return w;
+    }
+    return nullptr;
+}
+
+void cobreAreaDeTrabalho(QWidget* janela)
+{
+    const QWidget* principal = janelaPrincipal();
+    if (!principal || principal == janela)
+        return;
+    const QRect area = principal->geometry(); // the client area, in screen coordinates
+    const QPoint origem = principal->frameGeometry().topLeft();
+    janela->resize(area.width(), area.height() - 20);
+    janela->move(origem.x() + 6, origem.y() + 52);
+}
+
+void FocoSeguro(QWidget* controle)
+{
+    if (controle && controle->isEnabled() && controle->isVisible()
+        && controle->focusPolicy() != Qt::NoFocus)
+        controle->setFocus();
+}
+
+QWidget* criaPainelTitulo(QWidget* pai, const char* nome, const QString& texto)
+{
+    auto* painel = named<QWidget>(pai, nome);
+    marcaPainel(painel);
+    auto* rotulo = new QLabel(texto, painel);
+    rotulo->setObjectName(QLatin1String(nome) + QStringLiteral("_Caption"));
+    rotulo->setAlignment(Qt::AlignCenter);
+    QFont f = rotulo->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    rotulo->setFont(f);
+    auto* layout = new QHBoxLayout(painel);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addWidget(rotulo);
+    painel->setMinimumHeight(34);
+    return painel;
+}

@@ -1,0 +1,197 @@
+#include "shell/ui/TF_ConsultaQuery.h"
+
+#include "db/Query.h"
+#include "shell/ConsultaSql.h"
+#include "shell/Guard.h"
+#include "shell/ui/Named.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+TF_ConsultaQuery::TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, QWidget* parent)
+    : QDialog(parent)
+    , m_conexao(conexao)
+    , m_user(user)
+{
+    setObjectName(QStringLiteral("F_ConsultaQuery"));
+    setWindowTitle(QStringLiteral("Tela de Pesquisa"));
+    Memo1 = named<QPlainTextEdit>(this, "Memo1");
+    Memo1->hide();
+
+    Label1 = named<QLabel>(this, "Label1");
+    Label1->setText(QStringLiteral("Valor da Pesquisa:"));
+    Edit1 = named<QLineEdit>(this, "Edit1");
+    Label2 = named<QLabel>(this, "Label2");
+    Label2->setText(QStringLiteral("Chave para Pesquisa"));
+    ChaveIndice = named<QComboBox>(this, "ChaveIndice");
+    ChaveIndice->setMinimumWidth(180);
+    Label1->setBuddy(Edit1);
+    Label2->setBuddy(ChaveIndice);
+
+    m_resultado = new QStandardItemModel(this);
+    m_resultado->setObjectName(QStringLiteral("Tb_Consulta"));
+    DBGrid1 = named<QTableView>(this, "DBGrid1");
+    DBGrid1->setModel(m_resultado);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #1F3F73; padding: 3px;"
+                       " border: 0px; border-right: 1px solid #5A7AAE; }"));
+
+    OK = named<QPushButton>(this, "OK");
+    OK->setText(QStringLiteral("OK"));
+    OK->setAutoDefault(false);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(Label2, 0, 1);
+    layout->addWidget(Edit1, 1, 0);
+    layout->addWidget(ChaveIndice, 1, 1);
+    layout->addWidget(DBGrid1, 2, 0, 1, 2);
+    layout->addWidget(OK, 3, 1, Qt::AlignRight);
+    layout->setColumnStretch(0, 1);
+    resize(720, 460);
+
+    connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& texto) {
+        const QString maiusculo = texto.toUpper();
+        if (maiusculo != texto) {
+            const int cursor = Edit1->cursorPosition();
+            Edit1->setText(maiusculo);
+            Edit1->setCursorPosition(cursor);
+        }
+    });
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        if (!m_preenchendo)
+            CriaQuery();
+    });
+    connect(ChaveIndice, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_preenchendo)
+            CriaQuery();
+    });
+    connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
+    for (QObject* o : {static_cast<QObject*>(Edit1), static_cast<QObject*>(ChaveIndice),
+                       static_cast<QObject*>(DBGrid1), static_cast<QObject*>(Label1),
+                       static_cast<QObject*>(Label2)})
+        o->installEventFilter(this);
+}
+
+void TF_ConsultaQuery::defineComando(const QString& sql)
+{
+    Memo1->setPlainText(sql);
+}
+
+void TF_ConsultaQuery::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_preenchendo = true;
+    ChaveIndice->clear();
+    ChaveIndice->addItems({Chave1.left(20), Chave2.left(20), Chave3.left(20)});
+    ChaveIndice->setCurrentIndex(0);
+    m_preenchendo = false;
+    CriaQuery();
+    Edit1->setFocus();
+}
+
+void TF_ConsultaQuery::CriaQuery()
+{
+    m_resultado->clear();
+    m_colunas.clear();
+    const ConsultaSql consulta = CriaQuerySql(Memo1->toPlainText(), ChaveIndice->currentText(),
+                                              Edit1->text(), ChaveNumerica.left(20), TemWhere);
+    m_comando = consulta.sql;
+    guard(m_user, [&] {
+        db::Query q(m_conexao, consulta.sql);
+        if (!consulta.valor.isNull())
+            q.bind(QStringLiteral("VALOR_PESQUISA"), consulta.valor);
+        q.exec();
+        QStringList colunas;
+        for (int c = 0; c < q.columnCount(); ++c)
+            colunas.append(q.columnName(c));
+        QList<QList<QStandardItem*>> linhas;
+        while (q.next()) {
+            QList<QStandardItem*> linha;
+            for (int c = 0; c < colunas.size(); ++c) {
+                QVariant v = q.value(c);
+                auto* item = new QStandardItem;
+                item->setData(v, Qt::UserRole);
+                if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() == QTime(0, 0))
+                    v = v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+                else if (v.typeId() == QMetaType::QDate)
+                    v = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+                item->setData(v, Qt::DisplayRole);
+                linha.append(item);
+            }
+            linhas.append(linha);
+        }
+        m_colunas = colunas;
+        m_resultado->setColumnCount(int(colunas.size()));
+        QFont negrito = DBGrid1->font();
+        negrito.setBold(true);
+        for (int c = 0; c < colunas.size(); ++c) {
+            m_resultado->setHeaderData(c, Qt::Horizontal, colunas[c]);
+            m_resultado->setHeaderData(c, Qt::Horizontal, negrito, Qt::FontRole);
+            m_resultado->setHeaderData(c, Qt::Horizontal, QBrush(Qt::white), Qt::ForegroundRole);
+        }
+        for (const auto& linha : linhas)
+            m_resultado->appendRow(linha);
+        if (m_resultado->rowCount() > 0)
+            DBGrid1->setCurrentIndex(m_resultado->index(0, 0));
+    });
+}
+
+int TF_ConsultaQuery::linhas() const
+{
+    return m_resultado->rowCount();
+}
+
+QVariant TF_ConsultaQuery::valorCampo(const QString& coluna) const
+{
+    int c = -1;
+    for (int i = 0; i < m_colunas.size() && c < 0; ++i) {
+        if (m_colunas[i].compare(coluna, Qt::CaseInsensitive) == 0)
+            c = i;
+    }
+    const QModelIndex atual = DBGrid1->currentIndex();
+    if (c < 0 || !atual.isValid())
+        return QVariant();
+    return m_resultado->index(atual.row(), c).data(Qt::UserRole);
+}
+
+bool TF_ConsultaQuery::eventFilter(QObject* objeto, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (objeto == Label1 || objeto == Label2)) {
+        CriaQuery();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, event);
+    const int tecla = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (objeto == Edit1 || objeto == ChaveIndice) {
+        if (enter || tecla == Qt::Key_Down) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla == Qt::Key_Up) {
+            focusPreviousChild();
+            return true;
+        }
+    } else if (objeto == DBGrid1 && enter) {
+        focusNextChild();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, event);
+}

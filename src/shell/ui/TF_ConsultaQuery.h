@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class UserInteraction;
+namespace db {
+class Conexao;
+}
+
+// The search window of every code field (F2). The caller sets the caption, the base
+// statement (Memo1), the keys Chave1 to Chave3, ChaveNumerica and TemWhere, runs exec(),
+// and reads the answer with valorCampo(): whatever row is current when the window closes,
+// however it was closed. The list is filtered again at every keystroke.
+//
+//     TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
+//     consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV600"));
+//     consulta.defineComando(QStringLiteral("select ... from DORV600"));
+//     consulta.Chave1 = QStringLiteral("COD_FONTE");
+//     consulta.Chave2 = QStringLiteral("DESC_FONTE");
+//     consulta.exec();
+//     const QVariant codigo = consulta.valorCampo(QStringLiteral("COD_FONTE"));
+//     if (!codigo.isNull()) Cod_fonte->setText(codigo.toString());
+class TF_ConsultaQuery : public QDialog
+{
+    Q_OBJECT
+public:
+    TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, QWidget* parent = nullptr);
+
+    void defineComando(const QString& sql);
+
+    QString Chave1;
+    QString Chave2;
+    QString Chave3;
+    QString ChaveNumerica;
+    bool TemWhere = false;
+
+    // The column of the current row of the result (Tb_Consulta); null when there is none.
+    QVariant valorCampo(const QString& coluna) const;
+    int linhas() const;
+    QString comandoAtual() const { return m_comando; } // the statement last run
+
+    QPlainTextEdit* Memo1;
+    QLineEdit* Edit1;
+    QComboBox* ChaveIndice;
+    QLabel* Label1;
+    QLabel* Label2;
+    QTableView* DBGrid1;
+    QPushButton* OK;
+
+public Q_SLOTS:
+    void CriaQuery();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* event) override;
+
+private:
+    db::Conexao& m_conexao;
+    UserInteraction& m_user;
+    QStandardItemModel* m_resultado;
+    QStringList m_colunas;
+    QString m_comando;
+    bool m_preenchendo = false;
+};

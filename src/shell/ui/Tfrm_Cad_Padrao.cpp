@@ -1,0 +1,123 @@
+#include "shell/ui/Tfrm_Cad_Padrao.h"
+
+#include "shell/ui/Janelas.h"
+#include "shell/ui/ModeloGrade.h"
+#include "shell/ui/Named.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+Tfrm_Cad_Padrao::Tfrm_Cad_Padrao(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frm_Cad_Padrao"));
+    Panel1 = criaPainelTitulo(this, "Panel1", QString());
+    Panel1_Caption = Panel1->findChild<QLabel*>();
+
+    Panel2 = named<QWidget>(this, "Panel2");
+    marcaPainel(Panel2);
+    auto* rotulo = new QLabel(QStringLiteral("Digite o Valor da Chave"), Panel2);
+    NOME = named<QLineEdit>(Panel2, "NOME");
+    NOME->setToolTip(QStringLiteral("Digite o valor da chave ou Pressione a tecla <F2>"));
+    NOME->setStatusTip(NOME->toolTip());
+    SpeedButton1 = named<QToolButton>(Panel2, "SpeedButton1");
+    SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setToolTip(QStringLiteral("Clique Aqui Para Abrir a Tabela - Para visualizar "
+                                            "todos os registros o valor da chave deve estar "
+                                            "vazio"));
+    SpeedButton1->setStatusTip(SpeedButton1->toolTip());
+    rotulo->setBuddy(NOME);
+
+    const auto botao = [this](const char* nome, const QString& texto) {
+        auto* b = named<QPushButton>(Panel2, nome);
+        b->setText(texto);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Incluir = botao("Incluir", QStringLiteral("Incluir"));
+    Alterar = botao("Alterar", QStringLiteral("Alterar"));
+    Deletar = botao("Deletar", QStringLiteral("Deletar"));
+    Listar = botao("Listar", QStringLiteral("Listar"));
+    Sair = botao("Sair", QStringLiteral("&Sair"));
+
+    auto* chave = new QHBoxLayout(Panel2);
+    chave->setContentsMargins(8, 6, 8, 6);
+    chave->addWidget(rotulo);
+    chave->addWidget(NOME, 1);
+    chave->addWidget(SpeedButton1);
+    chave->addSpacing(12);
+    for (QPushButton* b : {Incluir, Alterar, Deletar, Listar, Sair})
+        chave->addWidget(b);
+
+    DBGrid1 = named<QTableView>(this, "DBGrid1");
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(20);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    m_corpo = new QVBoxLayout;
+    m_corpo->setContentsMargins(6, 6, 6, 6);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2);
+    layout->addLayout(m_corpo);
+    layout->addWidget(DBGrid1, 1);
+    resize(1016, 680);
+
+    connect(Sair, &QPushButton::clicked, this, &QDialog::reject);
+    if (const QScreen* tela = QApplication::primaryScreen())
+        AjustaForm(tela->geometry().width());
+}
+
+int Tfrm_Cad_Padrao::AjustaForm(int larguraTela)
+{
+    if (larguraTela >= 1024)
+        return m_escala;
+    const double x = (larguraTela - 1024) / 1024.0;
+    resize(int(std::lround(width() * (1 + x))), int(std::lround(height() * (1 + x))));
+    const int percentual = int(std::lround(100 + 100 * x));
+    // Fonts are read before any is changed: a child inherits its parent's new font.
+    QList<QWidget*> controles = findChildren<QWidget*>();
+    controles.prepend(this);
+    QList<QFont> fontes;
+    for (QWidget* w : controles)
+        fontes.append(w->font());
+    for (qsizetype i = 0; i < controles.size(); ++i) {
+        QFont f = fontes[i];
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * percentual / 100.0);
+        else if (f.pixelSize() > 0)
+            f.setPixelSize(qMax(1, int(std::lround(f.pixelSize() * percentual / 100.0))));
+        controles[i]->setFont(f);
+    }
+    m_escala = m_escala * percentual / 100;
+    return m_escala;
+}
+
+void Tfrm_Cad_Padrao::defineTitulo(const QString& titulo)
+{
+    Panel1_Caption->setText(titulo);
+    setWindowTitle(titulo.trimmed());
+}
+
+ModeloGrade* Tfrm_Cad_Padrao::defineModelo(QAbstractItemModel* modelo)
+{
+    m_modelo = instalaModeloGrade(DBGrid1, modelo);
+    m_modelo->setLinhasAlternadas(true);
+    return m_modelo;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class ModeloGrade;
+class QAbstractItemModel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+// The base of the registration and list screens: a title panel, a key panel with the key
+// field, the open-table button and Incluir, Alterar, Deletar, Listar and Sair, and a list
+// grid (odd rows light grey, sorted by title clicks). A screen derives from it, sets the
+// title, gives the grid its model with defineModelo(), puts its own fields in corpo() and
+// connects the buttons; Sair closes.
+class Tfrm_Cad_Padrao : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit Tfrm_Cad_Padrao(QWidget* parent = nullptr);
+
+    // Scales the window to a screen narrower than 1024 pixels: factor 1 + x with
+    // x = (larguraTela - 1024) / 1024, contents to 100 + 100x percent, rounded. At 1024
+    // or more nothing changes. Returns the percent applied.
+    int AjustaForm(int larguraTela);
+    int escala() const { return m_escala; }
+
+    void defineTitulo(const QString& titulo);
+    ModeloGrade* defineModelo(QAbstractItemModel* modelo);
+    ModeloGrade* modeloGrade() const { return m_modelo; }
+    QVBoxLayout* corpo() const { return m_corpo; }
+
+    QWidget* Panel1;
+    QLabel* Panel1_Caption;
+    QWidget* Panel2;
+    QLineEdit* NOME;
+    QToolButton* SpeedButton1;
+    QPushButton* Incluir;
+    QPushButton* Alterar;
+    QPushButton* Deletar;
+    QPushButton* Listar;
+    QPushButton* Sair;
+    QTableView* DBGrid1;
+
+private:
+    QVBoxLayout* m_corpo;
+    ModeloGrade* m_modelo = nullptr;
+    int m_escala = 100;
+};
