@@ -55,15 +55,21 @@ void TValidaCampos::falha(const char* codigo)
     RegistraErro(MensagemErro(QLatin1String(codigo)));
 }
 
-bool TValidaCampos::existe(const QString& sql, const QString& parametro, const QString& valor)
+std::unique_ptr<db::Query> TValidaCampos::consulta(const QString& sql, Parametros parametros)
 {
     if (!m_contexto.conexao)
         throw db::DbError(
             QStringLiteral("O registro de validação não tem acesso ao banco de dados"));
-    db::Query q(m_contexto, sql);
-    q.bind(parametro, valor);
-    q.exec();
-    return q.next();
+    auto q = std::make_unique<db::Query>(m_contexto, sql);
+    for (const auto& [nome, valor] : parametros)
+        q->bind(QLatin1String(nome), valor);
+    q->exec();
+    return q;
+}
+
+bool TValidaCampos::existe(const QString& sql, Parametros parametros)
+{
+    return consulta(sql, parametros)->next();
 }
 
 void TValidaCampos::ValidaNome()
@@ -88,8 +94,7 @@ void TValidaCampos::ValidaPront(const QString& modo)
         return;
     }
     if (modo == MODO_ORV01
-        && existe(QStringLiteral("Select * from DORV200 Where Pront = :pront"),
-                  QStringLiteral("pront"), Pront))
+        && existe(QStringLiteral("Select * from DORV200 Where Pront = :pront"), {{"pront", Pront}}))
         falha("02");
 }
 

@@ -3,7 +3,16 @@
 #include "db/Transaction.h"
 #include "validation/TextoNormalizado.h"
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class UserInteraction;
 
 namespace db {
 class Conexao;
@@ -14,6 +23,20 @@ class Query;
 inline const QString MODO_ORV01 = QStringLiteral("ORV01");           // individual attendance
 inline const QString MODO_ORV01CONS = QStringLiteral("ORV01CONS");   // consolidated attendance
 inline const QString MODO_CARGABANCO = QStringLiteral("CARGABANCO"); // manager edition
+
+// The six delivery procedures.
+bool ProcedimentoDeParto(const QString& proc);
+
+// The key of the stored attendance rows that the attendance being checked replaces (a
+// remittance line replaces the rows with its key): those rows are not overlaps.
+struct ChaveAtendimento
+{
+    QString Pront;
+    QString Proc;
+    QString FonteRemu;
+    QDate DtInt;
+    QDate DtSai;
+};
 
 // StatusErro values.
 inline const QString STATUS_FALHOU = QStringLiteral("True");
@@ -35,6 +58,9 @@ public:
     TValidaCampos& operator=(const TValidaCampos&) = delete;
 
     const db::Contexto& contexto() const { return m_contexto; }
+    // Where a failed opening of the adhesion table is reported (catalogue 57); without
+    // one the failure is thrown as db::DbError.
+    void defineUsuario(UserInteraction* usuario) { m_usuario = usuario; }
     void defineContexto(const db::Contexto& contexto) { m_contexto = contexto; }
 
     QString Nome;
@@ -105,6 +131,26 @@ public:
     void ValidaDiasUti();
     void ValidaCodBen();
 
+    // Rules that consult tables and other attendances. `sexo`: the patient's sex; empty
+    // reads it from the patient register by Pront.
+    void ValidaCodigoMunic(const QString& modo);
+    void ValidaProc(const QString& sexo, const QString& modo);
+    void ValidaDescProc(const QString& modo);
+    void ValidaDiagPri(const QString& sexo, const QString& modo); // only "ORV01" touches
+    void ValidaDiagSec(const QString& sexo, const QString& modo); // the status
+    void ValidaFonteRemu(const QString& modo);
+    void ValidaRegRso(const QString& modo);
+    void ValidaTipoAlta(const QString& modo);
+    void ValidaDocObito();
+    void ValidaNumNasc(); // throws ErroConversao when NumNasc is not a number
+    // Overlaps with the patient's stored attendances; rows with the key `substitui` do
+    // not count (a remittance line replacing them).
+    void ValidaDtSai(const QString& modo,
+                     const std::optional<ChaveAtendimento>& substitui = std::nullopt);
+    void ValidaModalidade(const QString& modo); // only "ORV01" touches the status
+    bool ProcSemRegistro(const QString& codigo);
+    bool ExisteConsolidado();
+
     // "01" <-> "AMBULATORIAL", "02" <-> "INTERNACAO"; empty for anything else.
     static QString DescricaoModalidade(const QString& codigo, const QString& texto);
 
@@ -117,8 +163,14 @@ private:
     static QString normalizaLargura1(const QString& valor);
     void reinicia() { StatusErro = STATUS_PASSOU; }
     void falha(const char* codigo);
-    bool existe(const QString& sql, const QString& parametro, const QString& valor);
+    using Parametros = std::initializer_list<std::pair<const char*, QVariant>>;
+    std::unique_ptr<db::Query> consulta(const QString& sql, Parametros parametros);
+    bool existe(const QString& sql, Parametros parametros);
+    QString sexoPaciente(const QString& sexo);
+    bool temAdesao(const QString& regra);
+    void validaDtSaiNoBanco(const std::optional<ChaveAtendimento>& substitui);
 
     db::Contexto m_contexto;
     QString m_tipoLinha;
+    UserInteraction* m_usuario = nullptr;
 };

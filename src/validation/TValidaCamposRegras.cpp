@@ -1,0 +1,533 @@
+// The rules of the validation record that consult reference tables, the patient register
+// and the attendances already stored.
+
+#include "validation/TValidaCampos.h"
+
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "shell/UserInteraction.h"
+#include "validation/ErroConversao.h"
+#include "validation/FuncoesCampos.h"
+#include "validation/MensagemErro.h"
+#include "validation/Relogio.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace {
+
+const QString SELECT_PROCEDIMENTO = QStringLiteral("Select * from DKPL050 Where Codigo = :proc");
+const QString SELECT_CID = QStringLiteral("Select * from DKPL150 Where Cid10 = :cid");
+
+QString linhas(std::initializer_list<QString> partes)
+{
+    return QStringList(partes).join(QLatin1Char('\n'));
+}
+
+bool incompativel(const QString& paciente, const QString& restricao)
+{
+    return (paciente == QLatin1String("M") && restricao == QLatin1String("F"))
+           || (paciente == QLatin1String("F") && restricao == QLatin1String("M"));
+}
+
+QString primeiro(const QVariant& valor)
+{
+    return valor.isNull() ? QString() : valor.toString().left(1);
+}
+
+QDate dataDe(const QVariant& valor)
+{
+    return valor.isNull() ? QDate() : valor.toDateTime().date();
+}
+
+bool umDe(const QString& valor, std::initializer_list<const char*> opcoes)
+{
+    for (const char* o : opcoes) {
+        if (valor == QLatin1String(o))
+            return true;
+    }
+    return false;
+}
+
+// A date of the record that a rule could not convert: the overlap searches end there
+// without an error.
+struct DataInconvertivel
+{
+};
+
+QDate converte(const QString& ddmmyyyy)
+{
+    try {
+        return DataDeTexto(ddmmyyyy);
+    } catch (const ErroConversao&) {
+        throw DataInconvertivel();
+    }
+}
+
+} // namespace
+
+bool ProcedimentoDeParto(const QString& proc)
+{
+    return umDe(
+        proc, {"0310010039", "0310010047", "0310010055", "0411010026", "0411010034", "0411010042"});
+}
+
+QString TValidaCampos::sexoPaciente(const QString& sexo)
+{
+    if (!sexo.isEmpty())
+        return sexo.left(1);
+    auto q =
+        consulta(QStringLiteral("Select * from DORV200 Where Pront = :pront"), {{"pront", Pront}});
+    return q->next() ? primeiro(q->value(QStringLiteral("SEXO"))) : QString();
+}
+
+void TValidaCampos::ValidaCodigoMunic(const QString& modo)
+{
+    reinicia();
+    if (modo == MODO_ORV01
+        && !existe(QStringLiteral("Select * from DORV400 Where MN_IBGE = :munic"),
+                   {{"munic", CodigoMunic}}))
+        falha("04");
+}
+
+void TValidaCampos::ValidaProc(const QString& sexo, const QString& modo)
+{
+    reinicia();
+    if (!modo.contains(MODO_ORV01))
+        return;
+    auto q = consulta(SELECT_PROCEDIMENTO, {{"proc", Proc}});
+    if (!q->next()) {
+        falha("27");
+        return;
+    }
+    if (modo == MODO_ORV01CONS) {
+        if (!existe(QStringLiteral("Select * from TB_REGISTRO Where Co_Registro = '01' and    "
+                                   "Co_Procedimento = :proc"),
+                    {{"proc", Proc}}))
+            falha("77");
+        return;
+    }
+    if (modo == MODO_ORV01
+        && incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("SEXO")))))
+        falha("47");
+}
+
+void TValidaCampos::ValidaDescProc(const QString& modo)
+{
+    reinicia();
+    if (modo != MODO_ORV01)
+        return;
+    auto q = consulta(SELECT_PROCEDIMENTO, {{"proc", Proc}});
+    if (!q->next()) {
+        falha("27");
+        return;
+    }
+    if (Apara(q->value(QStringLiteral("ERPS")).toString()) == QLatin1String("N")
+        && RemoveEspacos(DescProc).isEmpty())
+        falha("29");
+}
+
+void TValidaCampos::ValidaDiagPri(const QString& sexo, const QString& modo)
+{
+    if (modo != MODO_ORV01)
+        return;
+    reinicia();
+    int vinculos = 0;
+    {
+        auto q = consulta(QStringLiteral("Select * from TB_RL_CID Where co_procedimento = :proc"),
+                          {{"proc", Proc}});
+        while (q->next())
+            ++vinculos;
+    }
+    const bool opcional = Proc.startsWith(QLatin1String("02"))
+                          || Proc.startsWith(QLatin1String("0301")) || vinculos == 0;
+    if (opcional && RemoveEspacos(DiagPri).isEmpty())
+        return;
+    auto q = consulta(SELECT_CID, {{"cid", DiagPri}});
+    if (!q->next()) {
+        falha("30");
+        return;
+    }
+    if (incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("RESTRSEXO")))))
+        falha("31");
+}
+
+void TValidaCampos::ValidaDiagSec(const QString& sexo, const QString& modo)
+{
+    if (modo != MODO_ORV01)
+        return;
+    reinicia();
+    if (RemoveEspacos(DiagSec).isEmpty())
+        return;
+    auto q = consulta(SELECT_CID, {{"cid", DiagSec}});
+    if (!q->next()) {
+        falha("32");
+        return;
+    }
+    if (incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("RESTRSEXO")))))
+        falha("33");
+}
+
+bool TValidaCampos::temAdesao(const QString& regra)
+{
+    auto q = consulta(QStringLiteral("select COD_TREG from DORV100"), {});
+    const QString treg = q->next() ? q->value(0).toString() : QString();
+    try {
+        return existe(QStringLiteral("select  NU_TREG, CO_REGRA, CMPT_INICIAL, CMPT_FINAL from "
+                                     "TB_PROJ_SAUDE\nWhere NU_TREG Like :treg and CO_REGRA like "
+                                     ":valor"),
+                      {{"treg", treg}, {"valor", regra}});
+    } catch (const db::DbError& e) {
+        if (!m_usuario)
+            throw db::DbError(MensagemErro(QStringLiteral("57")) + QStringLiteral(": ") + e.text());
+        m_usuario->information(MensagemErro(QStringLiteral("57")));
+        return false; // the adhesion table stays closed, that is empty
+    }
+}
+
+void TValidaCampos::ValidaFonteRemu(const QString& modo)
+{
+    reinicia();
+    if (modo == MODO_ORV01CONS) {
+        if (Compt.mid(2, 4) + Compt.left(2) < QLatin1String("201207") && FonteRemu.isEmpty())
+            return;
+    } else if (modo != MODO_ORV01) {
+        return;
+    }
+    if (!existe(QStringLiteral("Select * from DORV600 Where Cod_Fonte = :fonte"),
+                {{"fonte", FonteRemu}})) {
+        falha("35");
+        return;
+    }
+    if (FonteRemu == QLatin1String("10") && !temAdesao(QStringLiteral("0914"))) {
+        falha("99");
+        return;
+    }
+    if (FonteRemu == QLatin1String("11") && !temAdesao(QStringLiteral("0915"))) {
+        falha("37");
+        return;
+    }
+    if (modo == MODO_ORV01CONS)
+        return;
+    const bool cnpjVazio = RemoveEspacos(CnpjOps).isEmpty();
+    const bool rsoVazio = RemoveEspacos(RegRso).isEmpty();
+    if (!umDe(FonteRemu, {"1", "6", "9"})
+        && (!cnpjVazio || !rsoVazio || !RemoveEspacos(CodBen).isEmpty()))
+        falha("36");
+    else if (umDe(FonteRemu, {"6", "9"}) && cnpjVazio)
+        falha("10");
+    else if (FonteRemu == QLatin1String("1") && rsoVazio && cnpjVazio)
+        falha("11");
+}
+
+void TValidaCampos::ValidaRegRso(const QString& modo)
+{
+    reinicia();
+    const QString selectOperadora = QStringLiteral("Select * from DORV900 Where CO_OPERADO = :rso");
+    if (modo == MODO_ORV01CONS) {
+        if (FonteRemu == QLatin1String("1")) {
+            if (!existe(selectOperadora, {{"rso", RegRso}}))
+                falha("12");
+        } else if (!RegRso.isEmpty()) {
+            falha("36");
+        }
+        return;
+    }
+    if (modo != MODO_ORV01 || FonteRemu != QLatin1String("1"))
+        return;
+    const int classeRso = ClassificaTexto(RegRso);
+    const int classeCnpj = ClassificaTexto(CnpjOps);
+    if (classeRso == 2 || classeRso == 3 || classeCnpj == 2 || classeCnpj == 3) {
+        falha("11");
+        return;
+    }
+    const bool cnpjVazio = RemoveEspacos(CnpjOps).isEmpty();
+    const bool rsoVazio = RemoveEspacos(RegRso).isEmpty();
+    if (cnpjVazio && rsoVazio) {
+        falha("11");
+        return;
+    }
+    const bool achou = existe(selectOperadora, {{"rso", RegRso}});
+    if (!achou && cnpjVazio) {
+        falha("12");
+        return;
+    }
+    if (!achou && !rsoVazio) {
+        RegistraErro(MensagemErro(QStringLiteral("11")) + QLatin1Char(':') + RegRso);
+        return;
+    }
+    if (!cnpjVazio && rsoVazio
+        && !existe(QStringLiteral("Select * from DORV900 Where nu_Cnpj = :cnpj"),
+                   {{"cnpj", CnpjOps}}))
+        falha("11");
+}
+
+void TValidaCampos::ValidaTipoAlta(const QString& modo)
+{
+    reinicia();
+    if (modo != MODO_ORV01)
+        return;
+    const QString mes = DtSai.mid(4, 4) + DtSai.mid(2, 2);
+    if (!existe(QStringLiteral("Select * from DORV700 Where COD_ALTA = :alta\n and dt_cmpt_fim "
+                               ">= :cmpt"),
+                {{"alta", TipoAlta}, {"cmpt", mes}})) {
+        falha("13");
+        return;
+    }
+    if (TipoLinha() == QLatin1String("4") && TipoAlta != QLatin1String("18")) {
+        falha("91");
+        return;
+    }
+    const qint64 alta = ConverteInteiro(TipoAlta);
+    const bool parto = ProcedimentoDeParto(Proc);
+    const bool altaDeParto = alta >= 61 && alta <= 67;
+    if (ConverteInteiro(mes) >= 201010) {
+        if (alta == 19 && Proc != QLatin1String("0303170093"))
+            falha("76");
+        else if ((altaDeParto && !parto) || (parto && !altaDeParto))
+            falha("75");
+    } else {
+        if ((alta == 13 || alta == 17) && !parto)
+            falha("75");
+        else if (umDe(TipoAlta, {"19", "32"}) || altaDeParto)
+            falha("13");
+    }
+}
+
+void TValidaCampos::ValidaDocObito()
+{
+    reinicia();
+    if (TipoAlta == QLatin1String("41") && ClassificaTexto(DocObito) != 5)
+        falha("15");
+    else if (!RemoveEspacos(DocObito).isEmpty()
+             && !umDe(TipoAlta, {"41", "42", "43", "65", "66", "67"}))
+        falha("14");
+}
+
+void TValidaCampos::ValidaNumNasc()
+{
+    reinicia();
+    const qint64 n = ConverteInteiro(CompletaZeros(NumNasc, 1));
+    if (ProcedimentoDeParto(Proc) && n <= 0) {
+        falha("41");
+        return;
+    }
+    if (umDe(TipoAlta, {"63", "64"}) || n < 1 || n > 5)
+        return;
+    const QString* documentos[] = {&DocDN1, &DocDN2, &DocDN3, &DocDN4, &DocDN5};
+    for (int i = 0; i < n; ++i) {
+        if (ClassificaTexto(*documentos[i]) != 5) {
+            RegistraErro(MensagemErro(QStringLiteral("%1").arg(41 + n)));
+            return;
+        }
+    }
+}
+
+void TValidaCampos::ValidaDtSai(const QString& modo,
+                                const std::optional<ChaveAtendimento>& substitui)
+{
+    reinicia();
+    DtSai = ExtraiDigitos(DtSai);
+    if (RemoveEspacos(DtSai).isEmpty()) {
+        falha("22");
+        return;
+    }
+    if (TipoLinha() == QLatin1String("4") && DtSai != DtInt) {
+        falha("92");
+        return;
+    }
+    if (modo != MODO_ORV01)
+        return;
+    try {
+        validaDtSaiNoBanco(substitui);
+    } catch (const DataInconvertivel&) {
+        // A date that does not convert ends the search without an error: the date rules
+        // of the admission and the discharge report it.
+    }
+}
+
+void TValidaCampos::validaDtSaiNoBanco(const std::optional<ChaveAtendimento>& substitui)
+{
+    const QString id = Apara(Id_Internacao);
+    const QString semProprio =
+        id.isEmpty() ? QString() : QStringLiteral("\n and id_internacao <> :id");
+    auto substituida = [&](const db::Query& q) {
+        return substitui && q.value(QStringLiteral("PRONT")).toString() == substitui->Pront
+               && q.value(QStringLiteral("PROC_REA")).toString() == substitui->Proc
+               && q.value(QStringLiteral("FONTE_REMU")).toString() == substitui->FonteRemu
+               && dataDe(q.value(QStringLiteral("DT_INT"))) == substitui->DtInt
+               && dataDe(q.value(QStringLiteral("DT_SAI"))) == substitui->DtSai;
+    };
+    auto abre = [&](const QString& sql,
+                    std::initializer_list<std::pair<const char*, QVariant>> comuns) {
+        if (!m_contexto.conexao)
+            throw db::DbError(
+                QStringLiteral("O registro de validação não tem acesso ao banco de dados"));
+        auto q = std::make_unique<db::Query>(m_contexto, sql);
+        for (const auto& [nome, valor] : comuns)
+            q->bind(QLatin1String(nome), valor);
+        if (!id.isEmpty())
+            q->bind(QStringLiteral("id"), id);
+        q->exec();
+        return q;
+    };
+
+    std::optional<QDate> entrada;
+    std::optional<QDate> saida;
+    auto dataEntrada = [&] {
+        if (!entrada)
+            entrada = converte(DtInt);
+        return *entrada;
+    };
+    auto dataSaida = [&] {
+        if (!saida)
+            saida = converte(DtSai);
+        return *saida;
+    };
+
+    if (Modalidade == QLatin1String("01") && Proc.mid(6, 3) != QLatin1String("000")) {
+        auto q = abre(linhas({QStringLiteral(" Select * from DORV300  Where Pront    =  :pront"
+                                             "   and proc_rea =  :proc"
+                                             "   and FONTE_REMU =  :fonte"
+                                             "   and co_modalidade = '01' ")
+                                  + semProprio,
+                              QStringLiteral(" Order By dt_Int, dt_Sai")}),
+                      {{"pront", Pront}, {"proc", Proc}, {"fonte", FonteRemu}});
+        while (q->next()) {
+            if (substituida(*q))
+                continue;
+            if (dataDe(q->value(QStringLiteral("DT_INT"))) == dataEntrada()) {
+                falha("89");
+                return;
+            }
+        }
+    } else {
+        {
+            auto q = abre(linhas({QStringLiteral(" Select * from DORV300  Where dt_sai Is Not "
+                                                 "Null    and Pront = :pront"
+                                                 "   and co_modalidade = '02' ")
+                                      + semProprio,
+                                  QStringLiteral(" Order By Dt_Int, dt_Sai ")}),
+                          {{"pront", Pront}});
+            while (q->next()) {
+                if (substituida(*q))
+                    continue;
+                if (dataDe(q->value(QStringLiteral("DT_INT"))) == dataEntrada()
+                    && dataDe(q->value(QStringLiteral("DT_SAI"))) == dataSaida()) {
+                    falha("23");
+                    return;
+                }
+            }
+        }
+        // The record's own stored row is not excluded here: it is recognised below by its
+        // unchanged dates.
+        const QDate d1 = dataEntrada();
+        const QDate d2 = dataSaida();
+        auto q =
+            consulta(linhas({QStringLiteral(" select * from dorv300"),
+                             QStringLiteral(" where (pront = :pront and "),
+                             QStringLiteral(" (:d1 < dt_Sai and dt_sai >:d1 and dt_int < :d2 "
+                                            "or :d1 = dt_int And :d2 = dt_sai))    and "
+                                            "co_modalidade = '02'  Order by Dt_int, Dt_sai ")}),
+                     {{"pront", Pront}, {"d1", d1}, {"d2", d2}});
+        int sobrepostas = 0;
+        bool mesmasDatas = false;
+        while (q->next()) {
+            if (substituida(*q))
+                continue;
+            ++sobrepostas;
+            mesmasDatas = dataDe(q->value(QStringLiteral("DT_INT"))) == d1
+                          && dataDe(q->value(QStringLiteral("DT_SAI"))) == d2;
+        }
+        if (sobrepostas == 1 && mesmasDatas)
+            return;
+        if (sobrepostas > 0) {
+            falha("23");
+            return;
+        }
+    }
+    if (TextoAnoMesDia(DtSai) < TextoAnoMesDia(DtInt))
+        falha("24");
+    else if (TextoAnoMesDia(DtSai) > Relogio::hoje().toString(QStringLiteral("yyyyMMdd")))
+        falha("25");
+}
+
+void TValidaCampos::ValidaModalidade(const QString& modo)
+{
+    if (modo != MODO_ORV01)
+        return;
+    reinicia();
+    if (Apara(DescModalidade).isEmpty()) {
+        falha("85");
+        return;
+    }
+    if (Apara(Modalidade).isEmpty() || !umDe(Modalidade, {"01", "02"})) {
+        falha("86");
+        return;
+    }
+    const bool semRegistro = ProcSemRegistro(Proc);
+    bool existeModalidade = false;
+    if (semRegistro) {
+        existeModalidade =
+            existe(QStringLiteral(" select co_modalidade from tb_ds_modalidade  where "
+                                  "co_modalidade = :modalidade"),
+                   {{"modalidade", Modalidade}});
+    } else {
+        const QString grupo =
+            Modalidade == QLatin1String("01")
+                ? QStringLiteral("   and co_modalidade in ('01', '05', '06') ")
+                : QStringLiteral("   and co_modalidade in ('02', '03', '04', '06') ");
+        existeModalidade = existe(QStringLiteral(" select co_modalidade from tb_modalidade  where "
+                                                 "co_procedimento = :proc")
+                                      + grupo,
+                                  {{"proc", Proc}});
+    }
+    if (!existeModalidade) {
+        falha("87");
+        return;
+    }
+    if (semRegistro)
+        return;
+    if (Modalidade == QLatin1String("01")) {
+        if (!existe(QStringLiteral(" select co_registro from tb_registro  where co_procedimento = "
+                                   ":proc and co_registro in ('02', '06') "),
+                    {{"proc", Proc}}))
+            falha("94");
+    } else if (!existe(QStringLiteral(" select co_registro from tb_registro  where "
+                                      "co_procedimento = :proc and co_registro in ('03') "),
+                       {{"proc", Proc}})) {
+        falha("93");
+    }
+}
+
+bool TValidaCampos::ProcSemRegistro(const QString& codigo)
+{
+    return !existe(QStringLiteral(" select co_procedimento from tb_registro  where "
+                                  "co_procedimento = :proc"),
+                   {{"proc", Apara(codigo)}});
+}
+
+bool TValidaCampos::ExisteConsolidado()
+{
+    QString sql = QStringLiteral(" SELECT *  FROM  tb_a_consolidado  WHERE dt_competencia  like "
+                                 ":compt AND        co_Procedimento like :proc AND ");
+    sql += QLatin1Char('\n');
+    if (!FonteRemu.isEmpty())
+        sql += QStringLiteral("       fonte_remu      like :fonte");
+    else
+        sql += QStringLiteral("       fonte_remu like ''");
+    const bool operadora = FonteRemu == QLatin1String("1");
+    if (operadora)
+        sql += QStringLiteral("\n AND        reg_ops         like :rso");
+    if (!m_contexto.conexao)
+        throw db::DbError(
+            QStringLiteral("O registro de validação não tem acesso ao banco de dados"));
+    db::Query q(m_contexto, sql);
+    q.bind(QStringLiteral("compt"), Compt).bind(QStringLiteral("proc"), Proc);
+    if (!FonteRemu.isEmpty())
+        q.bind(QStringLiteral("fonte"), Apara(FonteRemu));
+    if (operadora)
+        q.bind(QStringLiteral("rso"), RegRso);
+    q.exec();
+    return q.next();
+}
