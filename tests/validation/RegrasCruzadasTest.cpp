@@ -600,7 +600,7 @@ TEST_F(RegrasNoBanco, ChaveSubstituidaNaoContaComoSobreposicao)
     EXPECT_EQ(codigo(*v), "");
 }
 
-TEST_F(RegrasNoBanco, ImportacaoVeSuasProprasLinhas)
+TEST_F(RegrasNoBanco, ImportacaoVeSuasPropriasLinhas)
 {
     db::Transaction tr(conexao());
     TValidaCampos naImportacao(db::Contexto{&conexao(), &tr});
