@@ -613,6 +613,48 @@ QVariant Query::value(const QString& coluna) const
     return d->valor(i);
 }
 
+InfoColuna Query::infoColuna(int coluna) const
+{
+    if (coluna < 0 || coluna >= d->colunas.size())
+        throw DbError(QStringLiteral("Coluna %1 não existe no resultado").arg(coluna + 1));
+    const Coluna& c = d->colunas[coluna];
+    InfoColuna info;
+    info.nome = c.nome;
+    info.escala = c.escala < 0 ? -c.escala : 0;
+    switch (c.tipo) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const unsigned porCaractere = c.charset == CS_UTF8          ? 4
+                                      : c.charset == CS_UNICODE_FSS ? 3
+                                                                    : 1;
+        info.tipo = TipoColuna::Texto;
+        info.tamanho = int(c.tamanho / porCaractere);
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        info.tipo = c.escala == 0 ? TipoColuna::Inteiro : TipoColuna::Decimal;
+        break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        info.tipo = c.escala == 0 ? TipoColuna::Flutuante : TipoColuna::Decimal;
+        break;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+        info.tipo = TipoColuna::Data;
+        break;
+    case SQL_TYPE_TIME:
+        info.tipo = TipoColuna::Hora;
+        break;
+    default:
+        info.tipo = TipoColuna::Outro;
+        break;
+    }
+    return info;
+}
+
 bool Query::isSelect() const
 {
     return d->preparado && ehSelect(d->preparado->tipo);

@@ -13,6 +13,26 @@ class Transaction;
 struct Contexto;
 struct QueryImpl;
 
+// The declared type of a result column, as the server describes it.
+enum class TipoColuna
+{
+    Texto,
+    Inteiro,
+    Decimal,
+    Flutuante,
+    Data,
+    Hora,
+    Outro
+};
+
+struct InfoColuna
+{
+    QString nome;
+    TipoColuna tipo = TipoColuna::Outro;
+    int tamanho = 0; // characters, for text columns
+    int escala = 0;  // digits after the point, for scaled numbers
+};
+
 // A statement with named parameters (":name", case-insensitive) bound to values.
 // Values are never spliced into the text. Reads are typed: QString for text, QDateTime
 // for dates and timestamps (QDate for dialect-3 DATE), qint64 for whole numbers,
@@ -42,6 +62,7 @@ public:
     QVariant value(int coluna) const;
     QVariant value(const QString& coluna) const;
     int indexOf(const QString& coluna) const;
+    InfoColuna infoColuna(int coluna) const;
 
     bool isSelect() const;
 
