@@ -41,10 +41,10 @@ protected:
     }
 
     // Types the competence as the user would and presses "Executar".
-    void executar(TFrmConsultarRemessas& tela, const QString& teclas)
+    void executar(TFrmConsultarRemessas& tela, const QString& teclas, int posicao = 0)
     {
         tela.mkedtDt_Competencia->setFocus();
-        tela.mkedtDt_Competencia->home(false);
+        tela.mkedtDt_Competencia->setCursorPosition(posicao);
         QTest::keyClicks(tela.mkedtDt_Competencia, teclas);
         QTest::mouseClick(tela.findChild<QPushButton*>(QStringLiteral("btnExecutar")),
                           Qt::LeftButton);
@@ -86,7 +86,7 @@ TEST_F(TFrmConsultarRemessasTest, LayoutOfTheScreenForEachTag)
               (QStringList{"Num. Remessa", "Data Remessa", "Data Compet.", "Quant Aten. Amb.",
                            "Quant. Internação", "Quant Consolidados", "Total de Atendimentos",
                            "Total de Registros lidos", "Total de Registros Inseridos"}));
-    EXPECT_EQ(enviadas.mkedtDt_Competencia->inputMask(), "99/9999;_");
+    EXPECT_EQ(enviadas.mkedtDt_Competencia->inputMask(), "00/0000;_"); // digits or blanks
     EXPECT_EQ(enviadas.findChild<QPushButton*>("BitBtn2")->text(), "Sair");
 }
 
@@ -112,6 +112,9 @@ TEST_F(TFrmConsultarRemessasTest, ExecutarListsTheTypeOfTheTagAndReprintsTheFirs
         TFrmConsultarRemessas tela(conexao(), estado, user, c.tag);
         executar(tela, QStringLiteral("052013"));
         EXPECT_EQ(grade(tela), QStringList{c.linha});
+        // ORVA01_TELAS names a folder where a picture of the screen is kept to be looked at.
+        if (const QString telas = qEnvironmentVariable("ORVA01_TELAS"); !telas.isEmpty())
+            tela.grab().save(QDir(telas).filePath(QStringLiteral("consulta-tag%1.png").arg(c.tag)));
         const QStringList pdfs = protocolos();
         ASSERT_EQ(pdfs.size(), 1);
         EXPECT_TRUE(pdfs[0].startsWith(c.prefixo + QStringLiteral("1.0.4.5_")));
@@ -127,22 +130,31 @@ TEST_F(TFrmConsultarRemessasTest, NothingIsPrintedWithoutRowsOrAfterAFailedRun)
     {
         const char* nome;
         QString teclas;
+        QString mostrado;
+        int posicao; // where the user clicked before typing
         int erroRemessa;
         QStringList linhas;
         QStringList mensagens;
     };
     const Caso casos[] = {
-        {"nothing typed", "", 0, {}, {"Favor inserir a competência que deseja pesquisar"}},
-        {"a competence without rows", "072013", 0, {}, {}},
-        {"the year without the month", "  2013", 0, {}, {}},
-        {"the last run failed", "062013", 1, {"1234567201306 201306 30"}, {}},
+        {"nothing typed",
+         "",
+         "__/____",
+         0,
+         0,
+         {},
+         {"Favor inserir a competência que deseja pesquisar"}},
+        {"a competence without rows", "072013", "07/2013", 0, 0, {}, {}},
+        {"the year without the month", "2013", "__/2013", 3, 0, {}, {}},
+        {"the last run failed", "062013", "06/2013", 0, 1, {"1234567201306 201306 30"}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         user.mensagens.clear();
         estado.ErroRemessa = c.erroRemessa;
         TFrmConsultarRemessas tela(conexao(), estado, user, 0);
-        executar(tela, c.teclas);
+        executar(tela, c.teclas, c.posicao);
+        EXPECT_EQ(tela.mkedtDt_Competencia->displayText(), c.mostrado);
         EXPECT_EQ(grade(tela), c.linhas);
         EXPECT_EQ(user.textos(), c.mensagens);
         EXPECT_TRUE(protocolos().isEmpty());

@@ -63,7 +63,7 @@ TFrmConsultarRemessas::TFrmConsultarRemessas(db::Conexao& conexao, const EstadoR
     Label1->setFont(negrito);
 
     mkedtDt_Competencia = cria<QLineEdit>(Panel1, "mkedtDt_Competencia");
-    mkedtDt_Competencia->setInputMask(QStringLiteral("99/9999;_"));
+    mkedtDt_Competencia->setInputMask(QStringLiteral("00/0000;_"));
     mkedtDt_Competencia->setMaxLength(7);
     mkedtDt_Competencia->setFixedWidth(80);
     Label1->setBuddy(mkedtDt_Competencia);

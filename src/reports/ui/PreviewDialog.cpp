@@ -8,13 +8,18 @@
 
 namespace report {
 
-void previewDialog(const ReportDef& report, QWidget* parent)
+void preparePrinter(QPrinter& printer, const ReportDef& report)
 {
-    QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(report.documentTitle);
     printer.setPageLayout(QPageLayout(report.pageSize, report.orientation, QMarginsF(0, 0, 0, 0),
                                       QPageLayout::Millimeter));
+}
+
+void previewDialog(const ReportDef& report, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, report);
     QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     dialog.setWindowTitle(report.documentTitle);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
