@@ -388,7 +388,12 @@ void TDataModule1::EditaRegistro(ClientDataset& dataset)
 void TDataModule1::ExcluiRegistro(ClientDataset& dataset)
 {
     dataset.exclui();
-    dataset.aplica();
+    try {
+        dataset.aplica();
+    } catch (const db::ErroAtualizacao&) {
+        dataset.cancelaAlteracoes(); // the row is still there: show it again
+        throw;
+    }
     dataset.reabre();
 }
 

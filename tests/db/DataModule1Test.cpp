@@ -411,4 +411,57 @@ TEST_F(DataModule1Test, RegistrationOperations)
     EXPECT_EQ(user.textos(), (QStringList{"Parâmetro incorreto"}));
 }
 
+TEST_F(DataModule1Test, ReferenceScreenSearchesAndWholeTables)
+{
+    executa(QStringLiteral("insert into DKPL150 (CID10, DESCR) values ('B01', 'COLERA B')"));
+    executa(QStringLiteral("insert into DKPL150 (CID10, DESCR) values ('A01', 'COLERA A')"));
+    executa(QStringLiteral("insert into DKPL050 (CODIGO, DESCR) values ('0202', 'CONSULTA B')"));
+    executa(QStringLiteral("insert into DKPL050 (CODIGO, DESCR) values ('0101', 'CONSULTA A')"));
+    executa(
+        QStringLiteral("insert into DORV400 (MN_IBGE, MN_NOME) values ('355030', 'SAO PAULO')"));
+    executa(QStringLiteral("delete from DORV700"));
+    executa(QStringLiteral("insert into DORV700 values ('12', 'B ALTA', '201312')"));
+    executa(QStringLiteral("insert into DORV700 values ('11', 'A ALTA', '201312')"));
+
+    // Descriptions starting with the key, in each screen's order; an empty key lists all.
+    const struct
+    {
+        ClientDataset* ds;
+        const char* chave;
+        const char* coluna;
+        QStringList esperado;
+    } casos[] = {
+        {&dados.CDS_CID_DKPL150, "COL", "CID10", {"A01", "B01"}},
+        {&dados.CDS_Proc_DKPL050, "CONSULTA", "CODIGO", {"0101", "0202"}},
+        {&dados.CDS_Alta_DORV700, "", "COD_ALTA", {"11", "12"}},
+        {&dados.CDS_Fon_Rem_DORV600, "GRATUIDADE", "COD_FONTE", {"4"}},
+        {&dados.CDS_MUN_DORV400, "SAO", "MN_IBGE", {"355030"}},
+        {&dados.CDS_MUN_DORV400, "PAULO", "MN_IBGE", {}},
+    };
+    for (const auto& caso : casos) {
+        dados.PesquisaChave(*caso.ds, QString::fromLatin1(caso.chave), 0);
+        EXPECT_EQ(coluna(*caso.ds, QString::fromLatin1(caso.coluna)), caso.esperado)
+            << caso.ds->nome().toStdString();
+    }
+
+    for (ClientDataset* ds :
+         {&dados.CDS_PAC, &dados.CDS_Proc2, &dados.CDS_Fon_Rem, &dados.CDS_Alta, &dados.CDS_CID10,
+          &dados.CDS_Procedimento, &dados.CDS_Operadora, &dados.CDS_REL_INT}) {
+        EXPECT_NO_THROW(ds->abre()) << ds->nome().toStdString();
+    }
+    EXPECT_EQ(dados.CDS_Proc2.recordCount(), 2);
+    EXPECT_TRUE(user.mensagens.isEmpty());
+
+    // Scratch queries take any statement with bound values.
+    dados.QryCarga.setSql(QStringList{QStringLiteral("update DKPL050 set DESCR = :d"),
+                                      QStringLiteral("where CODIGO = :c")});
+    dados.QryCarga.setParametro(QStringLiteral("d"), QStringLiteral("NOVA'S"));
+    dados.QryCarga.setParametro(QStringLiteral("c"), QStringLiteral("0101"));
+    EXPECT_EQ(dados.QryCarga.executa(), 1);
+    dados.qryConsulta.setSql(QStringLiteral("select DESCR from DKPL050 where CODIGO = :c"));
+    dados.qryConsulta.setParametro(QStringLiteral("c"), QStringLiteral("0101"));
+    dados.qryConsulta.abre();
+    EXPECT_EQ(dados.qryConsulta.texto(QStringLiteral("DESCR")), QStringLiteral("NOVA'S"));
+}
+
 } // namespace
