@@ -80,32 +80,45 @@ Tfrm_Cad_Padrao::Tfrm_Cad_Padrao(QWidget* parent)
     resize(1016, 680);
 
     connect(Sair, &QPushButton::clicked, this, &QDialog::reject);
-    if (const QScreen* tela = QApplication::primaryScreen())
-        AjustaForm(tela->geometry().width());
+}
+
+void Tfrm_Cad_Padrao::showEvent(QShowEvent* event)
+{
+    if (!m_ajustado) {
+        if (const QScreen* tela = screen())
+            AjustaForm(tela->geometry().width());
+    }
+    QDialog::showEvent(event);
 }
 
 int Tfrm_Cad_Padrao::AjustaForm(int larguraTela)
 {
+    if (!m_ajustado) {
+        m_ajustado = true;
+        m_tamanhoProjeto = size();
+        QList<QWidget*> controles = findChildren<QWidget*>();
+        controles.prepend(this);
+        for (QWidget* w : controles)
+            m_fontesProjeto.append({w, w->font()});
+    }
     if (larguraTela >= 1024)
         return m_escala;
     const double x = (larguraTela - 1024) / 1024.0;
-    resize(int(std::lround(width() * (1 + x))), int(std::lround(height() * (1 + x))));
-    const int percentual = int(std::lround(100 + 100 * x));
-    // Fonts are read before any is changed: a child inherits its parent's new font.
-    QList<QWidget*> controles = findChildren<QWidget*>();
-    controles.prepend(this);
-    QList<QFont> fontes;
-    for (QWidget* w : controles)
-        fontes.append(w->font());
-    for (qsizetype i = 0; i < controles.size(); ++i) {
-        QFont f = fontes[i];
+    resize(int(std::lround(m_tamanhoProjeto.width() * (1 + x))),
+           int(std::lround(m_tamanhoProjeto.height() * (1 + x))));
+    m_escala = int(std::lround(100 + 100 * x));
+    // Every font from its designed size: a child would otherwise inherit its parent's
+    // new font and be scaled twice.
+    for (const auto& [w, projeto] : m_fontesProjeto) {
+        if (!w)
+            continue;
+        QFont f = projeto;
         if (f.pointSizeF() > 0)
-            f.setPointSizeF(f.pointSizeF() * percentual / 100.0);
+            f.setPointSizeF(f.pointSizeF() * m_escala / 100.0);
         else if (f.pixelSize() > 0)
-            f.setPixelSize(qMax(1, int(std::lround(f.pixelSize() * percentual / 100.0))));
-        controles[i]->setFont(f);
+            f.setPixelSize(qMax(1, int(std::lround(f.pixelSize() * m_escala / 100.0))));
+        w->setFont(f);
     }
-    m_escala = m_escala * percentual / 100;
     return m_escala;
 }
 

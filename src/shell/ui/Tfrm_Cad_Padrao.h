@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class ModeloGrade;
 class QAbstractItemModel;
@@ -24,7 +25,9 @@ public:
 
     // Scales the window to a screen narrower than 1024 pixels: factor 1 + x with
     // x = (larguraTela - 1024) / 1024, contents to 100 + 100x percent, rounded. At 1024
-    // or more nothing changes. Returns the percent applied.
+    // or more nothing changes. Measured from the designed size and fonts, so a second call
+    // does not compound the first. Runs when the window is first shown (the derived
+    // screen's fields exist by then). Returns the percent applied.
     int AjustaForm(int larguraTela);
     int escala() const { return m_escala; }
 
@@ -45,8 +48,14 @@ public:
     QPushButton* Sair;
     QTableView* DBGrid1;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QVBoxLayout* m_corpo;
+    QSize m_tamanhoProjeto;
+    QList<QPair<QPointer<QWidget>, QFont>> m_fontesProjeto;
+    bool m_ajustado = false;
     ModeloGrade* m_modelo = nullptr;
     int m_escala = 100;
 };

@@ -1,0 +1,585 @@
+#include "db/BancoPadrao.h"
+#include "db/DataModule1.h"
+#include "db/Query.h"
+#include "shell/ConsultaSql.h"
+#include "shell/Cores.h"
+#include "shell/Formatos.h"
+#include "shell/ListaUnidades.h"
+#include "shell/ServicosShell.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/ModeloGrade.h"
+#include "shell/ui/TF_ConsultaQuery.h"
+#include "shell/ui/Tfrm_Cad_Padrao.h"
+#include "shell/ui/Tfrm_Conf_Cores.h"
+#include "shell/ui/Tfrm_Configuracoes.h"
+#include "shell/ui/Tfrm_Erros.h"
+#include "support/ScriptedInteraction.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// A program folder with its ORVA.INI and a new database, brought up by the data module
+// as at start-up.
+struct Programa
+{
+    QTemporaryDir pasta;
+    ScriptedInteraction user;
+    TDataModule1 dados;
+
+    Programa()
+    {
+        qputenv("ORVA01_HOME", pasta.path().toLocal8Bit());
+        db::preparaBancoPadrao(pasta.path());
+        dados.DataModuleCreate(user);
+    }
+    ~Programa() { qunsetenv("ORVA01_HOME"); }
+    QString arquivo(const QString& nome) const { return QDir(pasta.path()).filePath(nome); }
+    QByteArray le(const QString& nome) const
+    {
+        QFile f(arquivo(nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    }
+    void executa(const QString& sql)
+    {
+        db::Query q(dados.SQLConn, sql);
+        q.exec();
+    }
+};
+
+QAction* acao(QObject* raiz, const char* nome)
+{
+    return raiz->findChild<QAction*>(QLatin1String(nome));
+}
+
+} // namespace
+
+class ShellTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void regraDaEdicao();
+    void menuDaEdicaoHospitalar();
+    void formatosSoMudamComPonto();
+    void saidaPedeConfirmacao_data();
+    void saidaPedeConfirmacao();
+    void ajustaFormA800Pixels();
+    void ordenaGradeDirecoes();
+    void ordenaGradeIgnoraColunaCalculada();
+    void configuracaoDivideDatabase_data();
+    void configuracaoDivideDatabase();
+    void configuracaoSemUsuarioRemoveChave();
+    void alternaBarraDuasVezes();
+    void coresTextoNasDuasFormas();
+    void janelaDeCoresGravaELe();
+    void janelaDeCoresFechadaDescarta();
+    void consultaFiltra_data();
+    void consultaFiltra();
+    void consultaValorNaoAlteraComando();
+    void consultaChaveInexistente();
+    void errosSalvaVazioELinhaComIgual();
+    void listaUnidadesTemPastaPessoal();
+};
+
+void ShellTest::regraDaEdicao()
+{
+    // Each entry: name, tag, designed visibility; the rule runs with edition 2.
+    QMenuBar barra;
+    const auto entrada = [](QWidget* pai, const char* nome, int tag, bool visivel) {
+        auto* a = new QAction(QLatin1String(nome), pai);
+        a->setObjectName(QLatin1String(nome));
+        a->setProperty("Tag", tag);
+        a->setVisible(visivel);
+        pai->addAction(a);
+        return a;
+    };
+    const auto menu = [](QWidget* pai, const char* nome, int tag) {
+        auto* m = new QMenu(QLatin1String(nome), pai);
+        m->menuAction()->setObjectName(QLatin1String(nome));
+        m->menuAction()->setProperty("Tag", tag);
+        pai->addAction(m->menuAction());
+        return m;
+    };
+    QMenu* gestor = menu(&barra, "TopoGestor", 2);
+    QMenu* ambos = menu(&barra, "TopoAmbos", 3);
+    QMenu* sub3 = menu(ambos, "Sub3", 3);
+    entrada(sub3, "Sub3Gestor", 2, true);
+    entrada(sub3, "Sub3Oculto", 1, false); // made visible: the rule descends here
+    QMenu* sub1 = menu(ambos, "Sub1", 1);
+    entrada(sub1, "Sub1Gestor", 2, true); // the rule does not descend into tag 1
+    QMenu* sub0 = menu(ambos, "Sub0", 0);
+    entrada(sub0, "Sub0Gestor", 2, true);
+    entrada(ambos, "SegundoGestor", 2, true);
+    Q_UNUSED(gestor);
+
+    TfrmMain::AplicaEdicao(&barra, 2);
+    const QList<QPair<const char*, bool>> esperado = {
+        {"TopoGestor", false}, {"TopoAmbos", true},  {"Sub3Gestor", false},   {"Sub3Oculto", true},
+        {"Sub1Gestor", true},  {"Sub0Gestor", true}, {"SegundoGestor", false}};
+    for (const auto& [nome, visivel] : esperado)
+        QVERIFY2(acao(&barra, nome)->isVisible() == visivel, nome);
+}
+
+void ShellTest::menuDaEdicaoHospitalar()
+{
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    // Manager entries present and hidden; the hospital's present and visible.
+    for (const char* oculto :
+         {"Estabelecimentos1", "Todas1", "Importadas1", "TregLocal1", "TregValidos1",
+          "RelPacientesGestor1", "ImportacaoGestor1", "CargaOracle1"})
+        QVERIFY2(acao(&janela, oculto) && !acao(&janela, oculto)->isVisible(), oculto);
+    for (const char* visivel :
+         {"Hospital1", "Estatstica1", "MotivodaAlta1", "kavadesao", "Configurcoaes1", "Sair1",
+          "Sobre1", "ImportaInternacao1", "PacienteDia1"})
+        QVERIFY2(acao(&janela, visivel) && acao(&janela, visivel)->isVisible(), visivel);
+    // Later windows are disabled until wired; this shell's own are enabled.
+    QVERIFY(!acao(&janela, "Pacientes1")->isEnabled());
+    QVERIFY(!janela.findChild<QToolButton*>(QStringLiteral("SpBPacientes"))->isEnabled());
+    QVERIFY(acao(&janela, "Configurcoaes1")->isEnabled());
+    bool rodou = false;
+    janela.defineComando(QStringLiteral("Pacientes1Click"), [&] { rodou = true; });
+    QVERIFY(janela.findChild<QToolButton*>(QStringLiteral("SpBPacientes"))->isEnabled());
+    acao(&janela, "Pacientes1")->trigger();
+    QVERIFY(rodou);
+    // A command's failure goes to the error handler and the window goes on.
+    janela.defineComando(QStringLiteral("CID1Click"),
+                         [] { throw std::runtime_error("falhou a tabela"); });
+    acao(&janela, "CID1")->trigger();
+    QCOMPARE(p.user.mensagens.last().texto, QStringLiteral("falhou a tabela"));
+
+    // Activation: version, establishment code, status bar.
+    p.executa(QStringLiteral("insert into DORV100 (COD_TREG) values ('1234567')"));
+    janela.FormActivate();
+    QCOMPARE(janela.Versao, QStringLiteral("1.0.4.5"));
+    QCOMPARE(janela.Treg, QStringLiteral("1234567"));
+    janela.Timer1Timer();
+    QCOMPARE(janela.painelStatus(1), QStringLiteral("DATA"));
+    QCOMPARE(janela.painelStatus(2), QDate::currentDate().toString("dd/MM/yyyy") + "  ");
+    QCOMPARE(janela.painelStatus(6), QStringLiteral("15/05/2015"));
+}
+
+void ShellTest::formatosSoMudamComPonto()
+{
+    const QLocale antes = QLocale();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // already ","
+    QVERIFY(!AjustaFormatos());
+    QCOMPARE(QLocale().language(), QLocale::German);
+    QLocale::setDefault(QLocale::c());
+    QVERIFY(AjustaFormatos());
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    QCOMPARE(QLocale().groupSeparator(), QStringLiteral("."));
+    QCOMPARE(QLocale().toString(QDate(2013, 5, 2), QLocale::ShortFormat),
+             QStringLiteral("02/05/2013"));
+    QLocale::setDefault(antes);
+}
+
+void ShellTest::saidaPedeConfirmacao_data()
+{
+    QTest::addColumn<QString>("por");
+    QTest::newRow("menu") << "Sair1";
+    QTest::newRow("botao") << "SpBsair";
+    QTest::newRow("fechar") << "";
+}
+
+void ShellTest::saidaPedeConfirmacao()
+{
+    QFETCH(QString, por);
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    janela.show();
+    const auto fecha = [&] {
+        if (por == QLatin1String("Sair1"))
+            janela.findChild<QAction*>(por)->trigger();
+        else if (por == QLatin1String("SpBsair"))
+            janela.findChild<QToolButton*>(por)->click();
+        else
+            janela.close();
+    };
+    p.user.respostas.clear();
+    p.user.respostas.enqueue(false);
+    fecha();
+    QVERIFY(janela.isVisible());
+    QCOMPARE(p.user.mensagens.last().texto,
+             QStringLiteral("Sair do Sistema|Deseja Realmente Sair do Sistema?"));
+    p.user.respostas.clear();
+    p.user.respostas.enqueue(true);
+    fecha();
+    QVERIFY(!janela.isVisible());
+}
+
+void ShellTest::ajustaFormA800Pixels()
+{
+    Tfrm_Cad_Padrao larga;
+    const QSize antes = larga.size();
+    QCOMPARE(larga.AjustaForm(1280), 100);
+    QCOMPARE(larga.size(), antes);
+
+    Tfrm_Cad_Padrao janela;
+    const QSize original = janela.size();
+    const qreal fonte = janela.NOME->font().pointSizeF();
+    for (int vez = 0; vez < 2; ++vez) { // a second call does not compound the first
+        QCOMPARE(janela.AjustaForm(800), 78);
+        QCOMPARE(janela.width(), qRound(original.width() * 0.78125));
+        QCOMPARE(janela.height(), qRound(original.height() * 0.78125));
+        QCOMPARE(janela.NOME->font().pointSizeF(), fonte * 0.78);
+    }
+}
+
+void ShellTest::ordenaGradeDirecoes()
+{
+    QStandardItemModel fonte(3, 2);
+    const QStringList nomes = {"Bruno", "Ângela", "Carla"};
+    const QStringList codigos = {"2", "3", "1"};
+    for (int r = 0; r < 3; ++r) {
+        fonte.setItem(r, 0, new QStandardItem(nomes[r]));
+        fonte.setItem(r, 1, new QStandardItem(codigos[r]));
+    }
+    QTableView grade;
+    ModeloGrade* modelo = instalaModeloGrade(&grade, &fonte);
+    const auto primeiro = [&](int c) { return modelo->index(0, c).data().toString(); };
+    // clicked column -> first value of that column afterwards
+    const QList<QPair<int, QString>> cliques = {
+        {0, "Ângela"}, // first click: ascending (accents sort as letters)
+        {0, "Carla"},  // again: descending
+        {1, "1"},      // another column: ascending
+        {0, "Carla"},  // back: the direction it last had
+        {0, "Ângela"}, // again: reversed
+    };
+    for (const auto& [coluna, esperado] : cliques) {
+        modelo->OrdenaGrade(coluna);
+        QCOMPARE(primeiro(coluna), esperado);
+        QCOMPARE(modelo->headerData(coluna, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(),
+                 true);
+        QCOMPARE(modelo->headerData(1 - coluna, Qt::Horizontal, Qt::ForegroundRole)
+                     .value<QBrush>()
+                     .color(),
+                 QColor(Qt::white));
+    }
+}
+
+void ShellTest::ordenaGradeIgnoraColunaCalculada()
+{
+    QStandardItemModel fonte(2, 2);
+    fonte.setItem(0, 0, new QStandardItem("B"));
+    fonte.setItem(1, 0, new QStandardItem("A"));
+    fonte.setHeaderData(1, Qt::Horizontal, true, ModeloGrade::PapelSemOrdem);
+    Tfrm_Cad_Padrao janela;
+    ModeloGrade* modelo = janela.defineModelo(&fonte);
+    modelo->OrdenaGrade(1);
+    QCOMPARE(modelo->colunaOrdenada(), -1);
+    QCOMPARE(modelo->index(0, 0).data().toString(), QStringLiteral("B"));
+    // Odd record numbers (1, 3...) are grey.
+    QCOMPARE(modelo->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xD8, 0xD8, 0xD8));
+    QCOMPARE(modelo->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(Qt::white));
+}
+
+void ShellTest::configuracaoDivideDatabase_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("computador");
+    QTest::addColumn<QString>("banco");
+    QTest::addColumn<QString>("salvo");
+    QTest::newRow("letra de unidade") << "servidor:C:\\ORVA\\ORVA01.GDB"
+                                      << "servidor"
+                                      << "C:\\ORVA\\ORVA01.GDB"
+                                      << "servidor:/dados/NOVO.FDB";
+    QTest::newRow("sem dois pontos") << "ORVA01.GDB"
+                                     << "ORVA01.GDB"
+                                     << "ORVA01.GDB"
+                                     << "ORVA01.GDB:/dados/NOVO.FDB";
+}
+
+void ShellTest::configuracaoDivideDatabase()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, computador);
+    QFETCH(QString, banco);
+    QFETCH(QString, salvo);
+    Programa p;
+    // The window shows what the live connection holds.
+    db::ParametrosConexao vivo = p.dados.SQLConn.parametros();
+    const QString real = vivo.valor(QStringLiteral("Database"));
+    Tfrm_Configuracoes janela(p.dados, p.user, {});
+    QCOMPARE(janela.Computador->text(), real);
+    QCOMPARE(janela.SENHA->echoMode(), QLineEdit::Password);
+    QCOMPARE(divideDatabase(database), qMakePair(computador, banco));
+
+    janela.Computador->setText(computador);
+    janela.BANCODADOS->setText(banco);
+    QVERIFY(!janela.Salvar->isEnabled());
+    p.user.arquivos.clear();
+    p.user.arquivos.enqueue(QStringLiteral("/dados/NOVO.FDB"));
+    janela.BtnProcura->click();
+    QVERIFY(janela.Salvar->isEnabled());
+    QCOMPARE(janela.BANCODADOS->text(), QStringLiteral("/dados/NOVO.FDB"));
+    janela.SalvarClick();
+    const QString ini = QString::fromUtf8(p.le(QStringLiteral("ORVA.INI")));
+    QVERIFY2(ini.contains(QStringLiteral("Database=") + salvo + QLatin1Char('\n')),
+             qPrintable(ini));
+    QVERIFY(p.user.textos().contains(
+        QStringLiteral("Atenção:\rPara que as alterações sejam efetuadas com sucesso\ré "
+                       "necessário que o sistema seja re-inicializado !")));
+    QVERIFY(QFile::permissions(p.arquivo(QStringLiteral("ORVA.INI")))
+            == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser));
+}
+
+void ShellTest::configuracaoSemUsuarioRemoveChave()
+{
+    Programa p;
+    Tfrm_Configuracoes janela(p.dados, p.user, {});
+    janela.Computador->clear(); // no host: the local file itself
+    janela.USUARIO->clear();
+    p.user.arquivos.clear();
+    p.user.arquivos.enqueue(p.dados.SQLConn.parametros().valor(QStringLiteral("Database")));
+    janela.BtnProcura->click();
+    janela.SalvarClick();
+    const QString ini = QString::fromUtf8(p.le(QStringLiteral("ORVA.INI")));
+    QVERIFY(!ini.contains(QStringLiteral("User_Name")));
+    QVERIFY(ini.contains(QStringLiteral("Password=")));
+    // The connection reopened with the saved list.
+    QVERIFY(p.dados.SQLConn.aberta());
+    QVERIFY(p.dados.SQLConn.parametros().valor(QStringLiteral("User_Name")).isEmpty());
+}
+
+void ShellTest::alternaBarraDuasVezes()
+{
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    janela.FormActivate();
+    QVERIFY(!janela.Panel3->isHidden());
+    QAction* barra = acao(&janela, "BarradeFerramentas1");
+    barra->trigger();
+    QVERIFY(janela.Panel3->isHidden());
+    QCOMPARE(p.le(QStringLiteral("BARRA.Txt")).trimmed(), QByteArray("False"));
+    janela.FormActivate(); // the flag holds on the next activation
+    QVERIFY(janela.Panel3->isHidden());
+    barra->trigger();
+    QVERIFY(!janela.Panel3->isHidden());
+    QCOMPARE(p.le(QStringLiteral("BARRA.Txt")).trimmed(), QByteArray("True"));
+    QCOMPARE(p.dados.Barra, QStringLiteral("True"));
+}
+
+void ShellTest::coresTextoNasDuasFormas()
+{
+    const QList<QPair<QString, QColor>> casos = {
+        {"clSilver", QColor(0xC0, 0xC0, 0xC0)},  {"clNavy", QColor(0, 0, 0x80)},
+        {"$00112233", QColor(0x33, 0x22, 0x11)}, {"16777215", QColor(Qt::white)},
+        {"clBtnFace", QColor(0xD4, 0xD0, 0xC8)}, {"-16777201", QColor(0xD4, 0xD0, 0xC8)}};
+    for (const auto& [texto, cor] : casos)
+        QCOMPARE(textoParaCor(texto), cor);
+    QCOMPARE(corParaTexto(QColor(0xC0, 0xC0, 0xC0)), QStringLiteral("clSilver"));
+    QCOMPARE(corParaTexto(QColor(0x33, 0x22, 0x11)), QStringLiteral("$00112233"));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, textoParaCor(QStringLiteral("azul")));
+}
+
+void ShellTest::janelaDeCoresGravaELe()
+{
+    Programa p;
+    CoresSistema cores = CoresSistema::padrao();
+    int lidas = 0;
+    Tfrm_Conf_Cores janela(cores, p.user, [&] {
+        ++lidas;
+        cores = leArquivoCores(p.arquivo(QStringLiteral("ORVCores.txt")));
+    });
+    QList<QColor> escolhas = {QColor(0x33, 0x22, 0x11), QColor(), QColor(Qt::red)};
+    janela.escolheCor = [&](const QColor&) { return escolhas.takeFirst(); };
+    janela.PainelClick();
+    janela.GridClick(); // cancelled: nothing changes
+    janela.FormClick();
+    QCOMPARE(cores.grade, QColor(Qt::white));
+    janela.Gravar->click();
+    QCOMPARE(p.le(QStringLiteral("ORVCores.txt")), QByteArray("clRed\n$00112233\nclWhite\n"));
+    QCOMPARE(lidas, 1);
+    QCOMPARE(cores.painel, QColor(0x33, 0x22, 0x11));
+
+    // A damaged file keeps the colours in memory and reports the error.
+    QFile f(p.arquivo(QStringLiteral("ORVCores.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("clRed\nclBlue\n");
+    f.close();
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             leArquivoCores(p.arquivo(QStringLiteral("ORVCores.txt"))));
+}
+
+void ShellTest::janelaDeCoresFechadaDescarta()
+{
+    Programa p;
+    TfrmMain principal(p.dados, p.user);
+    principal.SetaCor();
+    Tfrm_Conf_Cores janela(principal.Cores, p.user, [&] { principal.SetaCor(); });
+    janela.escolheCor = [](const QColor&) { return QColor(Qt::green); };
+    janela.FormClick();
+    QCOMPARE(principal.Cores.form, QColor(Qt::green));
+    janela.reject(); // the close box
+    QCOMPARE(principal.Cores, CoresSistema::padrao());
+}
+
+void ShellTest::consultaFiltra_data()
+{
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("temWhere");
+    QTest::addColumn<QStringList>("codigos");
+    QTest::newRow("vazio ordena pela chave")
+        << "NOME"
+        << "" << false << QStringList{"2", "10", "12", "120", "A12"};
+    QTest::newRow("JOÃO com e sem acento") << "NOME"
+                                           << "JOÃO" << false << QStringList{"10", "12"};
+    QTest::newRow("joao só sem acento") << "NOME"
+                                        << "joao" << false << QStringList{"10"};
+    QTest::newRow("dígitos são prefixo") << "CODIGO"
+                                         << "12" << false << QStringList{"12", "120"};
+    QTest::newRow("letras e dígitos em qualquer posição") << "CODIGO"
+                                                          << "A12" << false << QStringList{"A12"};
+    QTest::newRow("TemWhere junta com And") << "NOME"
+                                            << "JO" << true << QStringList{"12"};
+}
+
+void ShellTest::consultaFiltra()
+{
+    QFETCH(QString, chave);
+    QFETCH(QString, valor);
+    QFETCH(bool, temWhere);
+    QFETCH(QStringList, codigos);
+    Programa p;
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
+    const QList<QPair<const char*, const char*>> linhas = {{"10", "JOAO DA SILVA"},
+                                                           {"12", "JOÃO PEREIRA"},
+                                                           {"2", "ANA"},
+                                                           {"120", "PEDRO"},
+                                                           {"A12", "RUI"}};
+    for (const auto& [codigo, nome] : linhas) {
+        db::Query q(p.dados.SQLConn,
+                    QStringLiteral("insert into PESQUISA values (:codigo, :nome)"));
+        q.bind(QStringLiteral("codigo"), QString::fromUtf8(codigo));
+        q.bind(QStringLiteral("nome"), QString::fromUtf8(nome));
+        q.exec();
+    }
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    consulta.defineComando(temWhere ? QStringLiteral("select CODIGO, NOME from PESQUISA\n"
+                                                     "where CODIGO <> '10'")
+                                    : QStringLiteral("select CODIGO, NOME from PESQUISA"));
+    consulta.Chave1 = QStringLiteral("NOME");
+    consulta.Chave2 = QStringLiteral("CODIGO");
+    consulta.TemWhere = temWhere;
+    consulta.show();
+    consulta.ChaveIndice->setCurrentText(chave);
+    QTest::keyClicks(consulta.Edit1, valor);
+    QCOMPARE(consulta.Edit1->text(), valor.toUpper());
+    QStringList achados;
+    for (int r = 0; r < consulta.linhas(); ++r)
+        achados.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
+    QCOMPARE(achados, codigos);
+    QVERIFY(p.user.mensagens.isEmpty());
+    if (temWhere)
+        QVERIFY(consulta.comandoAtual().contains(QStringLiteral("\nAnd upper(NOME) Like")));
+    // The first row is current: it is the answer.
+    QCOMPARE(consulta.valorCampo(QStringLiteral("codigo")).toString(), codigos.first());
+}
+
+void ShellTest::consultaValorNaoAlteraComando()
+{
+    // The typed value is bound: a quote in it neither breaks nor changes the statement.
+    const ConsultaSql c = CriaQuerySql(QStringLiteral("select * from T"), QStringLiteral("NO ME"),
+                                       QStringLiteral("X' OR '1'='1"), QString(), false);
+    QCOMPARE(c.sql, QStringLiteral("select * from T\nWhere upper(NOME) Like upper "
+                                   "(:VALOR_PESQUISA)\nOrder By NO ME"));
+    QCOMPARE(c.valor.toString(), QStringLiteral("%X' OR '1'='1%"));
+    // A numeric key ordered as a number: 2 before 10.
+    const ConsultaSql n = CriaQuerySql(QStringLiteral("select * from T"), QStringLiteral("COD"),
+                                       QStringLiteral("12"), QStringLiteral("COD"), true);
+    QCOMPARE(n.sql, QStringLiteral("select * from T\nAnd COD Like :VALOR_PESQUISA\n"
+                                   "Order By cast(COD as integer)"));
+    QCOMPARE(n.valor.toString(), QStringLiteral("12%"));
+    QCOMPARE(PadraoPesquisaConsulta(QStringLiteral("joão ç ü")), QStringLiteral("JO_O _ ü"));
+
+    Programa p;
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
+    for (const char* codigo : {"10", "2", "1"})
+        p.executa(QStringLiteral("insert into PESQUISA values ('%1', 'X')").arg(codigo));
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    consulta.defineComando(QStringLiteral("select CODIGO from PESQUISA"));
+    consulta.Chave1 = QStringLiteral("CODIGO");
+    consulta.ChaveNumerica = QStringLiteral("CODIGO");
+    consulta.show();
+    QStringList ordem;
+    for (int r = 0; r < consulta.linhas(); ++r)
+        ordem.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
+    QCOMPARE(ordem, (QStringList{"1", "2", "10"}));
+}
+
+void ShellTest::consultaChaveInexistente()
+{
+    Programa p;
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    consulta.defineComando(QStringLiteral("select COD_FONTE, DESC_FONTE from DORV600"));
+    consulta.Chave1 = QStringLiteral("NAO_EXISTE");
+    consulta.show();
+    QCOMPARE(p.user.mensagens.size(), 1); // the database's error, by the error handler
+    QCOMPARE(consulta.linhas(), 0);
+    QVERIFY(consulta.valorCampo(QStringLiteral("COD_FONTE")).isNull());
+    QVERIFY(consulta.isVisible());
+}
+
+void ShellTest::errosSalvaVazioELinhaComIgual()
+{
+    QTemporaryDir pasta;
+    ScriptedInteraction user;
+    Tfrm_Erros janela(user);
+    const QString vazio = QDir(pasta.path()).filePath(QStringLiteral("vazio.Txt"));
+    user.arquivos.clear();
+    user.arquivos.enqueue(vazio);
+    janela.Salvar->click();
+    QFile f(vazio);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.size(), 0);
+
+    const QStringList linhas = {"   CADASTRO DE PACIENTE ", "   000123 - JOSÉ = FILHO", "",
+                                "   Nome Inválido"};
+    janela.adicionaLinhas(linhas);
+    QCOMPARE(janela.Memo1->toPlainText().split('\n'), linhas);
+    const QString log = QDir(pasta.path()).filePath(QStringLiteral("LogErros.Txt"));
+    user.arquivos.clear();
+    user.arquivos.enqueue(log);
+    janela.Salvar->click();
+    QFile g(log);
+    QVERIFY(g.open(QIODevice::ReadOnly));
+    QCOMPARE(g.readAll(), QByteArray("   CADASTRO DE PACIENTE \r\n   000123 - JOS\xC9 = FILHO\r\n"
+                                     "\r\n   Nome Inv\xE1lido\r\n"));
+    // Cancelling writes nothing.
+    janela.Salvar->click();
+    QVERIFY(user.mensagens.isEmpty());
+}
+
+void ShellTest::listaUnidadesTemPastaPessoal()
+{
+    const QList<Unidade> unidades = ListaUnidades();
+    QVERIFY(!unidades.isEmpty());
+    QCOMPARE(unidades.first().caminho, QDir::homePath());
+    for (const Unidade& u : unidades) {
+        QVERIFY(!u.nome.isEmpty());
+        QVERIFY2(!u.caminho.startsWith(QLatin1String("/proc")), qPrintable(u.caminho));
+    }
+}
+
+QTEST_MAIN(ShellTest)
+#include "ShellTest.moc"
