@@ -51,14 +51,6 @@ bool mostra(const QString& texto, const QString& legenda, const QString& valor)
     return re.match(texto).hasMatch();
 }
 
-// ORVA01_PDFS names a folder where the protocols of a run are kept to be looked at.
-void guardaParaVer(const QString& arquivo)
-{
-    const QString destino = qEnvironmentVariable("ORVA01_PDFS");
-    if (!destino.isEmpty())
-        QFile::copy(arquivo, QDir(destino).filePath(QFileInfo(arquivo).fileName()));
-}
-
 } // namespace
 
 TEST(NomeArquivoProtocolo, PrefixVersionMonthDayYearAndTime)

@@ -133,6 +133,7 @@ TEST(Render, PdfShowsPageTotalsRestartingAndTheSameGrandTotal)
     const ReportDef r = listagem(100, &qts);
     const QString arquivo = dir.filePath(QStringLiteral("listagem.pdf"));
     savePdf(r, arquivo);
+    guardaParaVer(arquivo);
 
     const QStringList paginas = paginasPdf(arquivo);
     const std::vector<Page> pages = paginate(r);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,4 +18,12 @@ inline QStringList paginasPdf(const QString& arquivo)
     if (!paginas.isEmpty() && paginas.last().trimmed().isEmpty())
         paginas.removeLast();
     return paginas;
+}
+
+// ORVA01_PDFS names a folder where the PDFs of a test run are kept to be looked at.
+inline void guardaParaVer(const QString& arquivo)
+{
+    const QString destino = qEnvironmentVariable("ORVA01_PDFS");
+    if (!destino.isEmpty())
+        QFile::copy(arquivo, QDir(destino).filePath(QFileInfo(arquivo).fileName()));
 }
