@@ -1,0 +1,624 @@
+#include "remittance/ExportaRemessa.h"
+
+#include "db/Query.h"
+#include "remittance/ArquivoTexto.h"
+#include "remittance/ArquivoZip.h"
+#include "remittance/FormatoRemessa.h"
+#include "shell/UserInteraction.h"
+#include "validation/ConstantesRemessa.h"
+#include "validation/ErroConversao.h"
+#include "validation/FuncoesCampos.h"
+#include "validation/MensagemErro.h"
+#include "validation/TValidaCampos.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace remessa {
+
+namespace {
+
+const QString QUATRO = QStringLiteral("    ");
+
+// Year and month are bound as integers; the statements keep their shape.
+const QString SQL_CONTAGEM = QStringLiteral(
+    " Select i.id_internacao, i.co_modalidade, i.nu_quantidade from DORV300 I  Inner Join    "
+    "DORV200 P  On P.Pront = I.Pront  Where I.dt_sai IS not NULL And  extract(year from "
+    "I.dt_sai)  =  :ano And  extract(month from I.dt_sai) =  :mes Order by i.id_internacao, "
+    "I.Pront,i.Dt_Int,i.Dt_Sai");
+const QString SQL_INDIVIDUAIS = QStringLiteral(
+    " Select * from DORV300 I  Inner Join    DORV200 P  On P.Pront = I.Pront  Where I.DT_SAI "
+    "IS not NULL And  extract(year from I.dt_sai)  =  :ano And  extract(month from I.dt_sai) "
+    "=  :mes Order by i.id_internacao, I.Pront,Dt_Int,Dt_Sai");
+const QString SQL_CONSOLIDADOS =
+    QStringLiteral(" SELECT *  FROM   tb_a_consolidado   WHERE     dt_competencia  = :cmpt "
+                   "ORDER by co_procedimento ");
+const QString SQL_AGRAVO = QStringLiteral("Select * from DKPL150 Where Cid10 = :cid10");
+const QString SQL_HOSPITAL = QStringLiteral("select COD_TREG, NOME_HOSP from DORV100");
+
+QString texto(const db::Query& q, const char* coluna)
+{
+    return q.value(QString::fromLatin1(coluna)).toString();
+}
+
+QDate data(const db::Query& q, const char* coluna)
+{
+    const QVariant v = q.value(QString::fromLatin1(coluna));
+    if (v.isNull())
+        return QDate();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return v.toDateTime().date();
+}
+
+// The quantities are summed as whole numbers; a text that holds none counts nothing (the
+// quantity checks refuse such a record).
+qint64 inteiro(const QString& valor)
+{
+    return LeInteiro(Apara(valor)).value_or(0);
+}
+
+// A row of the joined statement, as the checks and the line read it.
+struct Linha
+{
+    RegistroIndividual r;
+    QString IdInternacao;
+    QString Compt;
+};
+
+Linha leLinha(const db::Query& q)
+{
+    Linha l;
+    RegistroIndividual& r = l.r;
+    r.Nome = texto(q, "NOME");
+    r.Logr = texto(q, "LOGR");
+    r.Numero = texto(q, "NUMERO");
+    r.Compl = texto(q, "COMPL");
+    r.CodMunic = texto(q, "COD_MUNIC");
+    r.Uf = texto(q, "UF");
+    r.Cep = texto(q, "CEP");
+    r.DtNasc = data(q, "DT_NASC");
+    r.Sexo = texto(q, "SEXO");
+    r.Kav = texto(q, "KAV");
+    r.ProcRea = texto(q, "PROC_REA");
+    r.DiagPri = texto(q, "DIAG_PRI");
+    r.DiagSec = texto(q, "DIAG_SEC");
+    r.DtInt = data(q, "DT_INT");
+    r.DtSai = data(q, "DT_SAI");
+    r.TipoAlta = texto(q, "TIPO_ALTA");
+    r.FonteRemu = texto(q, "FONTE_REMU");
+    r.DescProce = texto(q, "DESC_PROCE");
+    r.RegOps = texto(q, "REG_OPS");
+    r.CnpjOps = texto(q, "CNPJ_OPS");
+    r.CodBen = texto(q, "COD_BEN");
+    r.DocObito = texto(q, "DOC_OBITO");
+    r.NumNasc = texto(q, "NUM_NASC");
+    r.DocDN[0] = texto(q, "DOC_DN1");
+    r.DocDN[1] = texto(q, "DOC_DN2");
+    r.DocDN[2] = texto(q, "DOC_DN3");
+    r.DocDN[3] = texto(q, "DOC_DN4");
+    r.DocDN[4] = texto(q, "DOC_DN5");
+    r.DiasUti = texto(q, "DIAS_UTI");
+    r.Pront = texto(q, "PRONT");
+    r.NuQuantidade = texto(q, "NU_QUANTIDADE");
+    r.CoModalidade = texto(q, "CO_MODALIDADE");
+    r.NuVonn = texto(q, "NU_VONN");
+    const QVariant id = q.value(QStringLiteral("ID_INTERNACAO"));
+    l.IdInternacao = id.isNull() ? QString() : QString::number(qint64(id.toDouble()));
+    l.Compt = texto(q, "COMPT");
+    return l;
+}
+
+// One check of the table: assigns its properties, runs the rule, and says how a failure
+// is listed.
+struct Verificacao
+{
+    std::function<void(TValidaCampos&, const Linha&)> executa;
+    const QString* titulo;
+    std::function<QString(const Linha&)> extra; // null: no extra line
+    bool vonnNaIdentificacao = false;           // the second line shows NU_VONN
+};
+
+std::vector<Verificacao> verificacoesIndividuais()
+{
+    using V = TValidaCampos;
+    const QString& T1 = TITULO_PACIENTES;
+    const QString& T2 = TITULO_INDIVIDUAIS;
+    const QString& T3 = TITULO_INDIVIDUAIS_1;
+    const QString& T4 = TITULO_INDIVIDUAIS_2;
+    std::vector<Verificacao> v;
+    // 1
+    v.push_back({[](V& c, const Linha& l) {
+                     c.CodigoMunic = l.r.CodMunic;
+                     c.ValidaCodigoMunic(QStringLiteral("Orv01"));
+                 },
+                 &T1,
+                 [](const Linha& l) { return QStringLiteral("     Código: ") + l.r.CodMunic; }});
+    // 2
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Nome = l.r.Nome;
+                     c.ValidaNome();
+                 },
+                 &T1,
+                 {}});
+    // 3
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Compt = l.Compt;
+                     c.FonteRemu = l.r.FonteRemu;
+                     c.GuiaVonn = l.r.NuVonn;
+                     c.ValidaGuiaVonn();
+                 },
+                 &T1,
+                 {}});
+    // 4
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Logradoro = l.r.Logr;
+                     c.ValidaLogradoro();
+                 },
+                 &T1,
+                 {}});
+    // 5
+    v.push_back({[](V& c, const Linha& l) {
+                     c.StatusErro = STATUS_PASSOU;
+                     c.Cep = l.r.Cep;
+                     c.Uf = l.r.Uf;
+                     c.ValidaCep();
+                 },
+                 &T1,
+                 {}});
+    // 6
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Sexo = l.r.Sexo;
+                     c.ValidaSexo();
+                 },
+                 &T1,
+                 {}});
+    // 7
+    v.push_back({[](V& c, const Linha& l) {
+                     c.CnpjOps = l.r.CnpjOps;
+                     c.FonteRemu = l.r.FonteRemu;
+                     c.RegRso = l.r.RegOps;
+                     c.CodBen = l.r.CodBen;
+                     c.ValidaFonteRemu(MODO_ORV01);
+                 },
+                 &T2,
+                 {}});
+    // 8
+    v.push_back(
+        {[](V& c, const Linha& l) {
+             c.CodBen = l.r.CodBen;
+             c.FonteRemu = l.r.FonteRemu;
+             c.ValidaCodBen();
+         },
+         &T3,
+         [](const Linha& l) { return QStringLiteral("    Cod.Beneficiario: ") + l.r.CodBen; }});
+    // 9
+    v.push_back({[](V& c, const Linha& l) {
+                     c.DtNasc = TextoData(l.r.DtNasc);
+                     c.ValidaDtNasc();
+                 },
+                 &T1,
+                 {}});
+    // 10
+    v.push_back({[](V& c, const Linha& l) {
+                     c.StatusErro = STATUS_PASSOU;
+                     c.DtInt = TextoData(l.r.DtInt);
+                     c.DtSai = TextoData(l.r.DtSai);
+                     c.ValidaDtInt();
+                 },
+                 &T3,
+                 {}});
+    // 11
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Kav = l.r.Kav;
+                     c.Pront = l.r.Pront;
+                     c.DtSai = TextoData(l.r.DtSai);
+                     c.DtInt = TextoData(l.r.DtInt);
+                     c.Proc = l.r.ProcRea;
+                     c.Modalidade = l.r.CoModalidade;
+                     c.Id_Internacao = l.IdInternacao;
+                     c.ValidaDtSai(MODO_ORV01);
+                 },
+                 &T3,
+                 {}});
+    // 12
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Proc = l.r.ProcRea;
+                     c.TipoAlta = l.r.TipoAlta;
+                     c.ValidaTipoAlta(MODO_ORV01);
+                 },
+                 &T3,
+                 {}});
+    // 13
+    v.push_back({[](V& c, const Linha& l) {
+                     c.DocObito = l.r.DocObito;
+                     c.TipoAlta = l.r.TipoAlta;
+                     c.ValidaDocObito();
+                 },
+                 &T4,
+                 {}});
+    // 14
+    v.push_back({[](V& c, const Linha& l) {
+                     c.DtInt = TextoData(l.r.DtInt);
+                     c.DtSai = TextoData(l.r.DtSai);
+                     c.DiasUti = l.r.DiasUti;
+                     c.ValidaDiasUti();
+                 },
+                 &T4,
+                 {}});
+    // 15
+    v.push_back({[](V& c, const Linha& l) {
+                     c.NumNasc = l.r.NumNasc;
+                     c.DocDN1 = l.r.DocDN[0];
+                     c.DocDN2 = l.r.DocDN[1];
+                     c.DocDN3 = l.r.DocDN[2];
+                     c.DocDN4 = l.r.DocDN[3];
+                     c.DocDN5 = l.r.DocDN[4];
+                     c.Pront = l.r.Pront;
+                     c.Proc = l.r.ProcRea;
+                     c.TipoAlta = l.r.TipoAlta;
+                     c.ValidaNumNasc();
+                 },
+                 &T4,
+                 {}});
+    // 16
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Proc = l.r.ProcRea;
+                     c.DescProc =
+                         l.r.ProcRea.mid(6, 3) == QLatin1String("000") ? l.r.DescProce : QString();
+                     c.ValidaDescProc(MODO_ORV01);
+                 },
+                 &T4,
+                 {}});
+    // 17
+    v.push_back({[](V& c, const Linha& l) {
+                     c.FonteRemu = l.r.FonteRemu;
+                     c.RegRso = l.r.RegOps;
+                     c.CnpjOps = l.r.CnpjOps;
+                     c.ValidaRegRso(MODO_ORV01);
+                 },
+                 &T4, [](const Linha& l) { return QStringLiteral("    Reg.Rso: ") + l.r.RegOps; }});
+    // 18
+    v.push_back(
+        {[](V& c, const Linha& l) {
+             c.Pront = l.r.Pront;
+             c.Proc = l.r.ProcRea;
+             c.ValidaProc(QString(), MODO_ORV01);
+         },
+         &T4,
+         [](const Linha& l) { return QStringLiteral("    Cód.Procediemnto: ") + l.r.ProcRea; }});
+    // 19
+    v.push_back(
+        {[](V& c, const Linha& l) {
+             c.Pront = l.r.Pront;
+             c.Proc = l.r.ProcRea;
+             c.DiagPri = l.r.DiagPri;
+             c.ValidaDiagPri(QString(), MODO_ORV01);
+         },
+         &T4,
+         [](const Linha& l) { return QStringLiteral("    Cód.Diagnostico: ") + l.r.DiagPri; }});
+    // 20
+    v.push_back(
+        {[](V& c, const Linha& l) {
+             c.Pront = l.r.Pront;
+             c.DiagSec = l.r.DiagSec;
+             c.ValidaDiagSec(QString(), MODO_ORV01);
+         },
+         &T4,
+         [](const Linha& l) { return QStringLiteral("    Cód.Diagnostico: ") + l.r.DiagSec; }});
+    // 21
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Compt = l.Compt;
+                     c.ValidaCompt();
+                 },
+                 &T4,
+                 {}});
+    // 22
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Proc = l.r.ProcRea;
+                     c.Quantidade = l.r.NuQuantidade;
+                     c.ValidaQuantModalidade();
+                 },
+                 &T4,
+                 {}});
+    // 23
+    v.push_back({[](V& c, const Linha& l) {
+                     c.DescModalidade =
+                         TValidaCampos::DescricaoModalidade(l.r.CoModalidade, QString());
+                     c.Modalidade = l.r.CoModalidade;
+                     c.ValidaModalidade(MODO_ORV01);
+                 },
+                 &T4,
+                 {}});
+    // 24
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Kav = l.r.Kav;
+                     c.ValidaKav();
+                 },
+                 &T4,
+                 {}});
+    // 25
+    v.push_back({[](V& c, const Linha& l) {
+                     c.Compt = l.Compt;
+                     c.FonteRemu = l.r.FonteRemu;
+                     c.GuiaVonn = l.r.NuVonn;
+                     c.ValidaGuiaVonn();
+                 },
+                 &T4,
+                 {},
+                 true});
+    return v;
+}
+
+// A rule that meets a value it cannot convert fails the record with the conversion's
+// message: one bad field must not abort the month without saying which record it was in.
+bool falhou(TValidaCampos& valida, const std::function<void()>& regra)
+{
+    try {
+        regra();
+    } catch (const ErroConversao& e) {
+        valida.Erro = e.text();
+        valida.StatusErro = STATUS_FALHOU;
+    }
+    return valida.StatusErro == STATUS_FALHOU;
+}
+
+std::vector<RegistroConsolidado> leConsolidados(db::Conexao& conexao, const QString& competencia)
+{
+    db::Query q(conexao, SQL_CONSOLIDADOS);
+    q.bind(QStringLiteral("cmpt"), competencia);
+    q.exec();
+    std::vector<RegistroConsolidado> linhas;
+    while (q.next())
+        linhas.push_back({texto(q, "CO_PROCEDIMENTO"), texto(q, "DT_COMPETENCIA"),
+                          texto(q, "NU_QUANTIDADE"), texto(q, "FONTE_REMU"), texto(q, "REG_OPS")});
+    return linhas;
+}
+
+} // namespace
+
+QString MensagemGravacaoCancelada()
+{
+    return QStringLiteral("Gravação cancelada: o arquivo para envio não foi gerado.");
+}
+
+ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& competencia)
+{
+    ResultadoExportacao resultado;
+    EstadoRemessa& estado = cx.estado;
+    UserInteraction& user = cx.user;
+    TValidaCampos& valida = cx.valida;
+
+    // 1. The establishment.
+    QString codTreg;
+    QString nomeHosp;
+    {
+        db::Query h(cx.conexao, SQL_HOSPITAL);
+        h.exec();
+        if (h.next()) {
+            codTreg = texto(h, "COD_TREG");
+            nomeHosp = texto(h, "NOME_HOSP");
+        }
+    }
+    if (RemoveEspacos(codTreg).isEmpty()) {
+        user.information(MensagemErro(QStringLiteral("60")));
+        estado.ErroRemessa = 1;
+        return resultado;
+    }
+    if (RemoveEspacos(nomeHosp).isEmpty()) {
+        user.information(MensagemErro(QStringLiteral("59")) + QStringLiteral(" - Razão Social"));
+        estado.ErroRemessa = 1;
+        return resultado;
+    }
+
+    const QString mes = competencia.left(2);
+    const QString ano = competencia.mid(2, 4);
+    const int anoNumero = ano.toInt();
+    const int mesNumero = mes.toInt();
+
+    // 2. Counting.
+    int totalIndividuais = 0;
+    {
+        db::Query tabela(cx.conexao, SQL_CONTAGEM);
+        tabela.bind(QStringLiteral("ano"), anoNumero).bind(QStringLiteral("mes"), mesNumero);
+        tabela.exec();
+        while (tabela.next()) {
+            if (texto(tabela, "CO_MODALIDADE") == QLatin1String("01"))
+                estado.QtAtAmb += int(inteiro(texto(tabela, "NU_QUANTIDADE")));
+            else
+                estado.QtAtInt += 1;
+            estado.QtRegLidos += 1;
+            ++totalIndividuais;
+        }
+    }
+
+    // 3. Progress.
+    user.progressCaption(QStringLiteral("Progresso da Exportação"));
+    user.progress(0, totalIndividuais);
+
+    // 4. Consolidated rows of the competence.
+    const bool temConsolidados = !leConsolidados(cx.conexao, competencia).empty();
+
+    // 5. Header.
+    const bool comMovimento = totalIndividuais > 0 || temConsolidados;
+    QStringList linhas{CabecalhoRemessa(codTreg, competencia, comMovimento)};
+    if (!comMovimento) {
+        linhas.append(LINHA_SEM_MOVIMENTO);
+        user.information(MensagemErro(QStringLiteral("61")));
+    }
+
+    QStringList erros;
+    QStringList agr;
+    bool exportacaoFalhou = false;
+
+    // 6. Individual attendances.
+    const std::vector<Verificacao> verificacoes = verificacoesIndividuais();
+    {
+        db::Query q(cx.conexao, SQL_INDIVIDUAIS);
+        q.bind(QStringLiteral("ano"), anoNumero).bind(QStringLiteral("mes"), mesNumero);
+        q.exec();
+        int feitos = 0;
+        while (q.next()) {
+            user.progress(++feitos, totalIndividuais);
+            const Linha l = leLinha(q);
+            bool linhaFalhou = false;
+
+            QString agravo;
+            bool notificavel = false;
+            {
+                db::Query a(cx.conexao, SQL_AGRAVO);
+                a.bind(QStringLiteral("cid10"), Apara(l.r.DiagPri));
+                a.exec();
+                if (a.next() && inteiro(texto(a, "AGRAVO")) >= 1) {
+                    agravo = texto(a, "DESCR");
+                    notificavel = true;
+                }
+            }
+
+            for (const Verificacao& v : verificacoes) {
+                if (!falhou(valida, [&] { v.executa(valida, l); }))
+                    continue;
+                erros += BlocoErroIndividual(*v.titulo, l.r.Pront,
+                                             v.vonnNaIdentificacao ? l.r.NuVonn : l.r.Nome,
+                                             valida.Erro, v.extra ? v.extra(l) : QString());
+                linhaFalhou = true;
+            }
+
+            const QString tipo = TipoRegistro(l.r.CoModalidade);
+            if (tipo.isEmpty()) {
+                erros += BlocoErroIndividual(TITULO_INDIVIDUAIS_2, l.r.Pront, l.r.Nome,
+                                             QStringLiteral("Impossibilidade de calcular tipo "
+                                                            "de registro"));
+                linhaFalhou = true;
+            }
+            if (Apara(l.r.Uf).isEmpty()) {
+                erros += BlocoErroIndividual(TITULO_INDIVIDUAIS_1, l.r.Pront, l.r.Nome,
+                                             QStringLiteral("UF Obrigatória"));
+                linhaFalhou = true;
+            }
+            if (notificavel)
+                agr += LinhasAgr(l.r.Nome, l.r.DtInt, agravo);
+            if (linhaFalhou)
+                exportacaoFalhou = true;
+            else
+                linhas.append(LinhaIndividual(tipo, l.r));
+        }
+    }
+
+    // 7. Consolidated attendances.
+    const std::vector<RegistroConsolidado> consolidados = leConsolidados(cx.conexao, competencia);
+    for (const RegistroConsolidado& c : consolidados) {
+        estado.QtAtCon += int(inteiro(c.NuQuantidade));
+        estado.QtRegLidos += 1;
+    }
+    const int totalConsolidados = int(consolidados.size());
+    user.progress(0, totalConsolidados);
+    int feitos = 0;
+    for (const RegistroConsolidado& c : consolidados) {
+        user.progress(++feitos, totalConsolidados);
+        bool linhaFalhou = false;
+        const struct
+        {
+            std::function<void()> executa;
+            QString extra;
+        } verificacoesCons[] = {
+            {[&] {
+                 valida.Compt = c.DtCompetencia;
+                 valida.ValidaComptCons(MODO_ORV01CONS);
+             },
+             QString()},
+            {[&] {
+                 valida.Quantidade = c.NuQuantidade;
+                 valida.ValidaQuantidade();
+             },
+             QString()},
+            {[&] {
+                 valida.Proc = c.CoProcedimento;
+                 valida.ValidaProc(QString(), MODO_ORV01CONS);
+             },
+             QString()},
+            {[&] {
+                 valida.FonteRemu = c.FonteRemu;
+                 valida.ValidaFonteRemu(MODO_ORV01CONS);
+             },
+             QUATRO + c.FonteRemu},
+            {[&] {
+                 valida.RegRso = c.RegOps;
+                 valida.ValidaRegRso(MODO_ORV01CONS);
+             },
+             QUATRO + c.RegOps},
+        };
+        for (const auto& v : verificacoesCons) {
+            if (!falhou(valida, v.executa))
+                continue;
+            erros += BlocoErroConsolidado(c.CoProcedimento, valida.Erro, v.extra);
+            linhaFalhou = true;
+        }
+        if (linhaFalhou)
+            exportacaoFalhou = true;
+        else
+            linhas.append(LinhaConsolidado(c));
+    }
+
+    // 8. Ending.
+    const QString identificador = IdentificadorRemessa(codTreg, competencia);
+    QString pastaAgr = cx.pastaTrabalho;
+    if (exportacaoFalhou) {
+        estado.ErroRemessa = 1;
+        user.listErrors(erros);
+    } else {
+        estado.NuRemessa = identificador;
+        estado.DtCompetencia = identificador.mid(7, 6);
+        const QString proposto = QDir(cx.pastaTrabalho).filePath(NomeArquivoRemessa(identificador));
+        const QString escolhido = user.escolheArquivoGravacao(
+            QStringLiteral("Salvar Arquivo para Envio"), QStringLiteral("*.Txt"), proposto);
+        if (escolhido.isEmpty()) {
+            user.information(MensagemGravacaoCancelada());
+        } else {
+            GravaLinhas(escolhido, linhas);
+            resultado.arquivoGravado = true;
+            resultado.arquivoRemessa = QFileInfo(escolhido).absoluteFilePath();
+            pastaAgr = QFileInfo(escolhido).absolutePath();
+            // The archive goes beside the file and carries exactly the bytes written, under
+            // the remittance's own name whatever name the user gave the file.
+            const QString zip = QDir(pastaAgr).filePath(NomeArquivoZip(identificador));
+            switch (CompactaArquivo(zip, NomeArquivoRemessa(identificador), CodificaLinhas(linhas),
+                                    SENHA_ZIP)) {
+            case ResultadoZip::ErroAbertura:
+                user.information(MensagemErro(QStringLiteral("62")));
+                user.progress(totalConsolidados, totalConsolidados);
+                return resultado;
+            case ResultadoZip::ErroAdicao:
+                user.information(MensagemErro(QStringLiteral("64")));
+                break;
+            case ResultadoZip::Gravado:
+                resultado.arquivoZip = zip;
+                user.information(MensagemErro(QStringLiteral("63")));
+                break;
+            }
+        }
+    }
+    if (!agr.isEmpty()) {
+        resultado.arquivoAgr = QDir(pastaAgr).filePath(NomeArquivoAgr(identificador));
+        GravaLinhas(resultado.arquivoAgr, agr);
+    }
+    return resultado;
+}
+
+ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString& caminho,
+                                    const QString& modo, const QString& edicao,
+                                    const QString& competencia)
+{
+    (void)caminho;
+    (void)edicao;
+    if (modo != QLatin1String("E"))
+        throw std::invalid_argument("ProcessaRemessa: modo não suportado");
+    return ExportaRemessa(contexto, competencia);
+}
+
+} // namespace remessa

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "remittance/EstadoRemessa.h"
+
+#include <QString>
+
+class TValidaCampos;
+class UserInteraction;
+
+namespace db {
+class Conexao;
+}
+
+namespace remessa {
+
+// What an export leaves behind, beside the run state.
+struct ResultadoExportacao
+{
+    bool arquivoGravado = false; // the remittance file was written
+    QString arquivoRemessa;      // full names of what was written, empty when not
+    QString arquivoZip;
+    QString arquivoAgr;
+};
+
+// Where the export reads, validates and talks. pastaTrabalho is where the save dialog
+// starts and where the AGR file goes when no remittance file is saved.
+struct ContextoExportacao
+{
+    db::Conexao& conexao;
+    TValidaCampos& valida;
+    UserInteraction& user;
+    EstadoRemessa& estado;
+    QString pastaTrabalho;
+};
+
+// Export mode of ProcessaRemessa: selects the individual attendances discharged in the
+// competence (MMYYYY) and its consolidated rows, runs every check on every record and lists
+// each failure; when nothing failed, writes the remittance file where the user chooses and
+// packs it into the archive beside it; writes the AGR file when a notifiable main
+// diagnosis was met. Fills the counters, NuRemessa, DtCompetencia and ErroRemessa.
+ResultadoExportacao ExportaRemessa(ContextoExportacao& contexto, const QString& competencia);
+
+// ProcessaRemessa(path, mode, edition, competence): mode "E" is the export above (the path
+// is not used). Throws std::invalid_argument for a mode this program does not run.
+ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString& caminho,
+                                    const QString& modo, const QString& edicao,
+                                    const QString& competencia);
+
+// The message shown when the user cancels the save dialog.
+QString MensagemGravacaoCancelada();
+
+} // namespace remessa

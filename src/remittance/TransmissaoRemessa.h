@@ -1,0 +1,36 @@
+#pragma once
+
+#include "remittance/EstadoRemessa.h"
+#include "remittance/ExportaRemessa.h"
+
+#include <QDateTime>
+#include <QString>
+
+class UserInteraction;
+
+namespace db {
+class Conexao;
+}
+
+namespace remessa {
+
+// The message shown before the duplicates window when the export cannot start.
+QString MensagemDuplicados();
+
+// What the "Ok" of the export screen runs once the duplicates check has passed: resets the
+// run state, exports the competence (month and year as typed, e.g. "5" and "2013"), records
+// the statistics row and prints the protocol when the run allows, then backs the database
+// up and names the backup file. The statistics row and the protocol need a remittance file
+// actually written; a failure to record the statistics stops before the backup.
+struct ResultadoTransmissao
+{
+    ResultadoExportacao exportacao;
+    QString arquivoBackup; // empty when no backup was taken
+    QString arquivoProtocolo;
+};
+
+ResultadoTransmissao ExecutaTransmissao(db::Conexao& conexao, UserInteraction& user,
+                                        EstadoRemessa& estado, const QString& mes,
+                                        const QString& ano, const QString& pastaTrabalho);
+
+} // namespace remessa

@@ -1,0 +1,327 @@
+#include "db/Query.h"
+#include "remittance/ArquivoTexto.h"
+#include "remittance/TransmissaoRemessa.h"
+#include "support/BancoTeste.h"
+#include "validation/Relogio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+using namespace remessa;
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString separador()
+{
+    return t("    ") + QString(80, QLatin1Char('*'));
+}
+
+// A month of May 2013 in a fresh database: the establishment, the reference rows that make
+// the records below valid, and helpers to add patients, attendances and consolidated rows.
+class ExportaRemessaTest : public BancoTeste
+{
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        criaBanco();
+        saida = QDir(pasta()).filePath(t("saida"));
+        QDir().mkpath(saida);
+        sql("insert into DORV100 (COD_TREG, NOME_HOSP, UF_HOSP, MUN_HOSP) values "
+            "('1234567', 'HOSPITAL TESTE', 'SP', '355030')");
+        sql("insert into DORV400 (MN_IBGE, MN_UF) values ('355030', 'SP')");
+        // internment, ambulatory and consolidated procedures
+        sql("insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0303010037', 'TRATAMENTO', "
+            "'I', 'S')");
+        sql("insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0301010072', 'CONSULTA', "
+            "'I', 'S')");
+        sql("insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0301010048', 'CONSULTA 2', "
+            "'I', 'S')");
+        sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0303010037', '03')");
+        sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0301010072', '02')");
+        sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0301010048', '01')");
+        sql("insert into TB_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE) values ('0303010037', "
+            "'02')");
+        sql("insert into TB_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE) values ('0301010072', "
+            "'01')");
+        sql("insert into TB_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE) values ('0301010048', "
+            "'01')");
+        sql("insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0301010056', 'CONSULTA 3', "
+            "'I', 'S')");
+        sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0301010056', '01')");
+        sql("insert into TB_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE) values ('0301010056', "
+            "'01')");
+        sql("insert into TB_RL_CID (CO_PROCEDIMENTO, CO_CID) values ('0303010037', 'A900')");
+        sql("insert into TB_RL_CID (CO_PROCEDIMENTO, CO_CID) values ('0303010037', 'J180')");
+        sql("insert into TB_RL_CID (CO_PROCEDIMENTO, CO_CID) values ('0301010072', 'J180')");
+        sql("insert into DKPL150 (CID10, DESCR, RESTRSEXO, AGRAVO) values ('J180', 'PNEUMONIA', "
+            "'I', '0')");
+        sql("insert into DKPL150 (CID10, DESCR, RESTRSEXO, AGRAVO) values ('A900', 'DENGUE "
+            "CLASSICO', 'I', '1')");
+    }
+
+    void sql(const char* texto) { executa(t(texto)); }
+
+    void paciente(const char* pront, const char* nome, const char* uf = "SP")
+    {
+        db::Query q(conexao(), t("insert into DORV200 (PRONT, KAV, NOME, DT_NASC, SEXO, LOGR, "
+                                 "NUMERO, COMPL, COD_MUNIC, UF, CEP) values (:pront, '', :nome, "
+                                 ":nasc, 'F', 'RUA DAS FLORES', '12', '', '355030', :uf, "
+                                 "'01001000')"));
+        q.bind(t("pront"), t(pront))
+            .bind(t("nome"), t(nome))
+            .bind(t("nasc"), QDate(1980, 2, 29))
+            .bind(t("uf"), t(uf));
+        q.exec();
+    }
+
+    // An internment (modality "02") or an ambulatory attendance ("01").
+    void atendimento(int id, const char* pront, QDate dtInt, QDate dtSai, const char* modalidade,
+                     const char* diag = "J180", const char* quantidade = "1")
+    {
+        const bool amb = QByteArray(modalidade) == "01";
+        db::Query q(conexao(),
+                    t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, TIPO_ALTA, "
+                      "DIAG_PRI, DIAG_SEC, FONTE_REMU, PROC_REA, DESC_PROCE, DIAS_UTI, COMPT, "
+                      "NUM_NASC, NU_QUANTIDADE, CO_MODALIDADE) values (:id, :pront, :dtint, "
+                      ":dtsai, :alta, :diag, '', '2', :proc, '', :uti, :compt, '', :qt, :mod)"));
+        q.bind(t("id"), id)
+            .bind(t("pront"), t(pront))
+            .bind(t("dtint"), dtInt.isValid() ? QVariant(dtInt) : QVariant())
+            .bind(t("dtsai"), dtSai.isValid() ? QVariant(dtSai) : QVariant())
+            .bind(t("alta"), amb ? t("18") : t("12"))
+            .bind(t("diag"), t(diag))
+            .bind(t("proc"), amb ? t("0301010072") : t("0303010037"))
+            .bind(t("uti"), amb ? t("") : t("5"))
+            .bind(t("compt"), (dtSai.isValid() ? dtSai : dtInt).toString(t("MMyyyy")))
+            .bind(t("qt"), t(quantidade))
+            .bind(t("mod"), t(modalidade));
+        q.exec();
+    }
+
+    void consolidado(const char* proc, const char* cmpt, const char* qt)
+    {
+        db::Query q(conexao(),
+                    t("insert into TB_A_CONSOLIDADO (CO_PROCEDIMENTO, DT_COMPETENCIA, "
+                      "NU_QUANTIDADE, FONTE_REMU, REG_OPS) values (:p, :c, :q, '2', '')"));
+        q.bind(t("p"), t(proc)).bind(t("c"), t(cmpt)).bind(t("q"), t(qt));
+        q.exec();
+    }
+
+    // Runs the export of "Ok" for 05/2013, saving to the output folder unless cancelled.
+    ResultadoTransmissao exporta(bool salva = true, const char* mes = "5", const char* ano = "2013")
+    {
+        if (salva)
+            user.arquivos.enqueue(QDir(saida).filePath(t("1234567201305.RVA")));
+        return ExecutaTransmissao(conexao(), user, estado, t(mes), t(ano), pasta());
+    }
+
+    QByteArray bytes(const QString& caminho)
+    {
+        QFile f(caminho);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    int linhasEstatistica()
+    {
+        return escalar(t("select count(*) from TB_REMESSA_ESTATISTICA")).toInt();
+    }
+
+    QStringList backups()
+    {
+        return QDir(QDir(pasta()).filePath(t("Backups"))).entryList({t("*.gbk")});
+    }
+
+    QString primeiraListagem() const
+    {
+        return user.listagens.isEmpty() ? QString() : user.listagens.first().join(u'\n');
+    }
+
+    RelogioFixo relogio{QDate(2013, 6, 10)};
+    EstadoRemessa estado;
+    QString saida;
+};
+
+TEST_F(ExportaRemessaTest, SmallMonthMatchesTheGoldenFileAndEveryTraceIsLeft)
+{
+    paciente("P1", "MARIA DA SILVA");
+    paciente("P2", "JOSÉ SOUZA");
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02");
+    atendimento(2, "P2", QDate(2013, 5, 3), QDate(2013, 5, 3), "01", "J180", "3");
+    paciente("P3", "ANA PAULA");
+    atendimento(3, "P3", QDate(2013, 5, 25), QDate(2013, 6, 1), "02"); // June: not this month
+    atendimento(4, "P2", QDate(2013, 5, 9), QDate(), "01");            // no discharge date
+    consolidado("0301010048", "052013", "35");
+    consolidado("0301010072", "042013", "7"); // April
+
+    const ResultadoTransmissao r = exporta();
+    ASSERT_TRUE(user.listagens.isEmpty()) << primeiraListagem().toStdString();
+    ASSERT_TRUE(r.exportacao.arquivoGravado);
+
+    const QString rva = QDir(saida).filePath(t("1234567201305.RVA"));
+    QFile golden(t(ORVA_GOLDEN_DIR "/1234567201305.RVA"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes(rva), golden.readAll());
+
+    EXPECT_EQ(estado.QtAtAmb, 3);
+    EXPECT_EQ(estado.QtAtInt, 1);
+    EXPECT_EQ(estado.QtAtCon, 35);
+    EXPECT_EQ(estado.QtTotAt, 39);
+    EXPECT_EQ(estado.QtRegLidos, 3);
+    EXPECT_EQ(estado.QtRegInseridos, 3);
+    EXPECT_EQ(estado.NuRemessa, t("1234567201305"));
+    EXPECT_EQ(estado.DtCompetencia, t("201305"));
+    EXPECT_EQ(estado.ErroRemessa, 0);
+
+    EXPECT_EQ(r.exportacao.arquivoZip, QDir(saida).filePath(t("1234567201305.ZIP")));
+    EXPECT_TRUE(r.exportacao.arquivoAgr.isEmpty());
+    EXPECT_EQ(linhasEstatistica(), 1);
+    EXPECT_TRUE(QFileInfo::exists(r.arquivoProtocolo));
+    EXPECT_EQ(backups().size(), 1);
+
+    // What the user met, in order.
+    const QStringList textos = user.textos();
+    ASSERT_EQ(textos.size(), 3);
+    EXPECT_EQ(textos[0], t("Arquivo para envio gerado com sucesso"));
+    EXPECT_EQ(textos[1], t("O relatório foi salvo na pasta ") + r.arquivoProtocolo);
+    EXPECT_EQ(textos[2],
+              t("Foi gerado um Backup da base no local e nome abaixo \r") + r.arquivoBackup);
+}
+
+TEST_F(ExportaRemessaTest, ConsolidatedOnlyMonthHasMovement)
+{
+    consolidado("0301010056", "052013", "2");
+    consolidado("0301010048", "052013", "35");
+    exporta();
+    ASSERT_TRUE(user.listagens.isEmpty()) << primeiraListagem().toStdString();
+    const QStringList linhas = LeLinhas(QDir(saida).filePath(t("1234567201305.RVA")));
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[0], t("112345671.0.4.59&+(&')),*&/'")); // "C" control code
+    EXPECT_TRUE(linhas[1].startsWith(t("5")));
+    EXPECT_EQ(linhas[1].mid(146, 10), t("0301010048")); // ordered by procedure
+    EXPECT_EQ(linhas[2].mid(146, 10), t("0301010056"));
+    EXPECT_EQ(estado.QtAtCon, 37);
+    EXPECT_EQ(estado.QtRegLidos, 2);
+    EXPECT_EQ(linhasEstatistica(), 1);
+}
+
+TEST_F(ExportaRemessaTest, EmptyMonthWritesTheTwoLineFileAndPrintsTheProtocolOnly)
+{
+    const ResultadoTransmissao r = exporta();
+    const QString rva = QDir(saida).filePath(t("1234567201305.RVA"));
+    EXPECT_EQ(bytes(rva), QByteArray("112345671.0.4.5I&+(&')'+,&)/\r\n3\r\n"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(saida).filePath(t("1234567201305.ZIP"))));
+    EXPECT_EQ(linhasEstatistica(), 0);
+    EXPECT_TRUE(QFileInfo::exists(r.arquivoProtocolo));
+    const QStringList textos = user.textos();
+    ASSERT_EQ(textos.size(), 4);
+    EXPECT_EQ(textos[0], t("Foi Gerado um Arquivo sem Movimento"));
+    EXPECT_EQ(textos[1], t("Arquivo para envio gerado com sucesso"));
+    EXPECT_TRUE(textos[2].startsWith(t("O relatório foi salvo na pasta ")));
+    EXPECT_TRUE(textos[3].startsWith(t("Foi gerado um Backup da base")));
+}
+
+TEST_F(ExportaRemessaTest, OneInvalidRecordAmongAHundredRefusesTheMonth)
+{
+    for (int i = 1; i <= 100; ++i) {
+        const QByteArray pront = "P" + QByteArray::number(i);
+        paciente(pront.constData(), i == 57 ? "AN" : "PACIENTE VALIDO");
+        atendimento(i, pront.constData(), QDate(2013, 5, 2), QDate(2013, 5, 3), "01");
+    }
+    const ResultadoTransmissao r = exporta();
+    EXPECT_FALSE(r.exportacao.arquivoGravado);
+    EXPECT_EQ(estado.ErroRemessa, 1);
+    EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(linhasEstatistica(), 0);
+    EXPECT_TRUE(r.arquivoProtocolo.isEmpty());
+    ASSERT_EQ(user.listagens.size(), 1);
+    EXPECT_EQ(user.listagens.first(),
+              (QStringList{t("    CADASTRO DE PACIENTES "), t("    P57 - AN"),
+                           t("    Nome Obrigatório"), separador()}));
+    EXPECT_EQ(backups().size(), 1);
+    ASSERT_FALSE(user.textos().isEmpty());
+    EXPECT_TRUE(user.textos().last().startsWith(t("Foi gerado um Backup da base")));
+}
+
+TEST_F(ExportaRemessaTest, NotifiableDiagnosisOfARefusedRecordIsListedInTheAgrFile)
+{
+    paciente("P1", "MARIA DA SILVA", "");
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02", "A900");
+    const ResultadoTransmissao r = exporta();
+    EXPECT_EQ(estado.ErroRemessa, 1);
+    ASSERT_EQ(user.listagens.size(), 1);
+    const QStringList listagem = user.listagens.first();
+    const QStringList ufBloco{t("    CADASTRO DE ATENDIMENTOS INDIVIDUALIZADOS "),
+                              t("    P1 - MARIA DA SILVA"), t("    UF Obrigatória"), separador()};
+    EXPECT_TRUE(listagem.join(u'\n').contains(ufBloco.join(u'\n')))
+        << listagem.join(u'\n').toStdString();
+    // No remittance file was saved: the AGR file goes to the working folder.
+    const QString agr = QDir(pasta()).filePath(t("AGR1234567201305.txt"));
+    EXPECT_EQ(r.exportacao.arquivoAgr, agr);
+    EXPECT_EQ(bytes(agr), CodificaLinhas({t("      MARIA DA SILVA 20052013 DENGUE CLASSICO"),
+                                          QString(), separador(), QString()}));
+}
+
+TEST_F(ExportaRemessaTest, CancelledSaveWritesNoFileNoStatisticsNoProtocolButTheBackup)
+{
+    paciente("P1", "MARIA DA SILVA");
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02", "A900");
+    const ResultadoTransmissao r = exporta(false);
+    EXPECT_FALSE(r.exportacao.arquivoGravado);
+    EXPECT_EQ(estado.ErroRemessa, 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta()).filePath(t("1234567201305.RVA"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta()).filePath(t("1234567201305.ZIP"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pasta()).filePath(t("AGR1234567201305.txt"))));
+    EXPECT_EQ(linhasEstatistica(), 0);
+    EXPECT_TRUE(r.arquivoProtocolo.isEmpty());
+    const QStringList textos = user.textos();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_EQ(textos[0], MensagemGravacaoCancelada());
+    EXPECT_TRUE(textos[1].startsWith(t("Foi gerado um Backup da base")));
+}
+
+TEST_F(ExportaRemessaTest, EstablishmentWithoutCodeOrNameIsRefusedBeforeReading)
+{
+    const struct
+    {
+        const char* update;
+        const char* mensagem;
+    } casos[] = {{"update DORV100 set COD_TREG = '   '", "TREG Inválido"},
+                 {"update DORV100 set NOME_HOSP = ' '", "Campo Obrigatório  - Razão Social"}};
+    for (const auto& c : casos) {
+        sql(c.update);
+        user.mensagens.clear();
+        exporta(false);
+        EXPECT_EQ(estado.ErroRemessa, 1);
+        ASSERT_EQ(user.textos().size(), 2);
+        EXPECT_EQ(user.textos()[0], t(c.mensagem));
+        EXPECT_TRUE(user.textos()[1].startsWith(t("Foi gerado um Backup da base")));
+        sql("update DORV100 set COD_TREG = '1234567', NOME_HOSP = 'HOSPITAL TESTE'");
+    }
+}
+
+TEST_F(ExportaRemessaTest, TwoExportsInARowStartFromZero)
+{
+    paciente("P1", "MARIA DA SILVA");
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02");
+    consolidado("0301010048", "052013", "35");
+    exporta();
+    exporta();
+    EXPECT_EQ(estado.QtAtInt, 1);
+    EXPECT_EQ(estado.QtAtCon, 35);
+    EXPECT_EQ(estado.QtRegLidos, 2);
+    EXPECT_EQ(linhasEstatistica(), 1);
+    EXPECT_EQ(escalar(t("select QT_TOT_AT from TB_REMESSA_ESTATISTICA")).toString(), t("36"));
+}
+
+} // namespace
