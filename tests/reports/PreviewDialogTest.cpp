@@ -3,6 +3,7 @@
 #include "reports/ui/PreviewDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -64,6 +65,11 @@ TEST(PreviewDialog, TheInstalledHookShowsTheReportInAPrintPreview)
         auto* dialogo = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (dialogo) {
             titulo = dialogo->windowTitle();
+            // ORVA01_TELAS names a folder where a picture of the preview is kept.
+            if (const QString telas = qEnvironmentVariable("ORVA01_TELAS"); !telas.isEmpty()) {
+                dialogo->resize(1000, 700);
+                dialogo->grab().save(QDir(telas).filePath(QStringLiteral("previa.png")));
+            }
             dialogo->reject();
         }
     });
