@@ -79,20 +79,3 @@ QString leCodigoEstabelecimento(db::Conexao& conexao)
     q.exec();
     return q.next() ? q.value(QStringLiteral("TREG")).toString() : QString();
 }
-
-int contaConsolidadosDuplicados(db::Conexao& conexao)
-{
-    db::Query q(conexao,
-                QStringLiteral("select TOTAL, PROCEDIMENTO, COMPETENCIA, FONTE, OPERADORA\n"
-                               "from VW_DUPLICADOS_CONSOLIDADOS\n"
-                               "where TOTAL > 1\n"
-                               "or ((substring(COMPETENCIA from 3 for 4) < '2012'\n"
-                               "     or (substring(COMPETENCIA from 3 for 4) = '2012'\n"
-                               "         and substring(COMPETENCIA from 1 for 2) < '07'))\n"
-                               "    and FONTE <> '')"));
-    q.exec();
-    int linhas = 0;
-    while (q.next())
-        ++linhas;
-    return linhas;
-}

@@ -26,7 +26,3 @@ QString gravaBarra(bool visivel);
 
 // The establishment code of the single DORV100 row (empty when there is none).
 QString leCodigoEstabelecimento(db::Conexao& conexao);
-
-// How many groups the duplicates listing of the consolidated attendances holds: groups
-// with more than one row, and groups before competence 07/2012 that carry a source.
-int contaConsolidadosDuplicados(db::Conexao& conexao);

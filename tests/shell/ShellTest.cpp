@@ -1,4 +1,6 @@
 #include "db/BancoPadrao.h"
+#include "db/ClientDataset.h"
+#include "db/DatasetModel.h"
 #include "db/DataModule1.h"
 #include "db/Query.h"
 #include "shell/ConsultaSql.h"
@@ -81,6 +83,8 @@ private Q_SLOTS:
     void ajustaFormA800Pixels();
     void ordenaGradeDirecoes();
     void ordenaGradeIgnoraColunaCalculada();
+    void ordenaGradeNoDataset();
+    void duplicadosAoMostrar();
     void configuracaoDivideDatabase_data();
     void configuracaoDivideDatabase();
     void configuracaoSemUsuarioRemoveChave();
@@ -289,6 +293,43 @@ void ShellTest::ordenaGradeIgnoraColunaCalculada()
              QColor(0xD8, 0xD8, 0xD8));
     QCOMPARE(modelo->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
              QColor(Qt::white));
+}
+
+void ShellTest::ordenaGradeNoDataset()
+{
+    Programa p;
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
+    for (const char* nome : {"BRUNO", "ANA", "CARLA"})
+        p.executa(QStringLiteral("insert into PESQUISA values ('1', '%1')").arg(nome));
+    db::ClientDataset dataset(QStringLiteral("Cds_Teste"), p.dados.SQLConn);
+    dataset.setSql(QStringLiteral("select CODIGO, NOME from PESQUISA"));
+    dataset.abre();
+    db::DatasetModel fonte(dataset);
+    Tfrm_Cad_Padrao janela;
+    ModeloGrade* modelo = janela.defineModelo(&fonte);
+    modelo->OrdenaGrade(1);
+    QCOMPARE(modelo->index(0, 1).data().toString(), QStringLiteral("ANA"));
+    QCOMPARE(dataset.value(0, 1).toString(), QStringLiteral("ANA")); // the dataset's order
+    modelo->OrdenaGrade(1);
+    QCOMPARE(modelo->index(0, 1).data().toString(), QStringLiteral("CARLA"));
+}
+
+void ShellTest::duplicadosAoMostrar()
+{
+    Programa p;
+    p.executa(QStringLiteral("insert into TB_A_CONSOLIDADO (CO_PROCEDIMENTO, DT_COMPETENCIA,"
+                             " NU_QUANTIDADE) values ('0301010013', '052013', 1)"));
+    TfrmMain janela(p.dados, p.user);
+    int abertas = 0;
+    janela.defineComando(QStringLiteral("FrmConsolidadosDuplicados"), [&] { ++abertas; });
+    janela.FormShow();
+    QCOMPARE(abertas, 0);
+    p.executa(QStringLiteral("insert into TB_A_CONSOLIDADO (CO_PROCEDIMENTO, DT_COMPETENCIA,"
+                             " NU_QUANTIDADE) values ('0301010013', '052013', 2)"));
+    janela.FormShow();
+    QCOMPARE(abertas, 1);
+    QVERIFY(!p.dados.Cds_ConsolidadosDuplicados.ativo());
+    QVERIFY(p.user.mensagens.isEmpty());
 }
 
 void ShellTest::configuracaoDivideDatabase_data()

@@ -512,9 +512,18 @@ void TfrmMain::FormShow()
 
 void TfrmMain::VerificaDuplicados()
 {
-    if (contaConsolidadosDuplicados(m_dados.SQLConn) == 0)
-        return;
-    executa(QStringLiteral("FrmConsolidadosDuplicados"));
+    db::ClientDataset& duplicados = m_dados.Cds_ConsolidadosDuplicados;
+    try {
+        duplicados.abre();
+        const bool temLinhas = !duplicados.vazio();
+        duplicados.fecha();
+        // The duplicates window is wired like a menu command.
+        if (temLinhas)
+            executa(QStringLiteral("FrmConsolidadosDuplicados"));
+    } catch (...) {
+        duplicados.fecha();
+        throw;
+    }
 }
 
 bool TfrmMain::event(QEvent* e)

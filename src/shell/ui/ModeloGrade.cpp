@@ -1,5 +1,7 @@
 #include "shell/ui/ModeloGrade.h"
 
+#include "db/DatasetModel.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QHeaderView>
@@ -32,6 +34,15 @@ void ModeloGrade::OrdenaGrade(int coluna)
 {
     if (!ordenavel(coluna))
         return;
+    // A dataset keeps its own local order (so every view of it and its navigation agree):
+    // the order is set there, and this model follows it.
+    if (auto* dataset = qobject_cast<db::DatasetModel*>(sourceModel())) {
+        if (dataset->ordenaGrade(coluna)) {
+            m_atual = coluna;
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, qMax(0, columnCount() - 1));
+        }
+        return;
+    }
     const auto existente = m_direcoes.constFind(coluna);
     if (existente == m_direcoes.constEnd())
         m_direcoes.insert(coluna, Qt::AscendingOrder);
