@@ -426,6 +426,10 @@ void TfrmMain::criaBarraStatus()
 {
     StatusBar2 = named<QStatusBar>(this, "StatusBar2");
     StatusBar2->setSizeGripEnabled(false);
+    // The panels have fixed pixel widths: a small font keeps date and time whole.
+    QFont pequena = StatusBar2->font();
+    pequena.setPixelSize(11);
+    StatusBar2->setFont(pequena);
     setStatusBar(StatusBar2);
     const int larguras[] = {40, 70, 40, 55, 64, 70, 70, 880};
     const QString textos[] = {QStringLiteral("DATA"),       QString(),
