@@ -1,0 +1,667 @@
+#include "remittance/ImportaRemessa.h"
+
+#include "db/DataModule1.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
+#include "remittance/ArquivoTexto.h"
+#include "remittance/EstatisticaRemessa.h"
+#include "remittance/FormatoRemessa.h"
+#include "remittance/Protocolo.h"
+#include "shell/UserInteraction.h"
+#include "validation/ErroConversao.h"
+#include "validation/FuncoesCampos.h"
+#include "validation/TValidaCampos.h"
+
+#include <QDate>
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace remessa {
+
+namespace {
+
+const QString QUATRO = QStringLiteral("    ");
+const QString TITULO_ESTABELECIMENTO = QStringLiteral("    CADASTRO DE ESTABELECIMENTO DE SAUDE ");
+const QString TITULO_CONSOLIDADOS_IMPORTACAO = TITULO_CONSOLIDADOS + QStringLiteral(" ");
+const QString NAO_IMPORTADO = QStringLiteral("O arquivo não foi importado.");
+
+// The quantity field of a detail line without its first character (1.0.3 layout: one
+// position earlier).
+int posicaoQuantidade(bool layout103)
+{
+    return layout103 ? 360 : 361;
+}
+
+bool zeroNumerico(const QString& texto)
+{
+    const int classe = ClassificaTexto(texto);
+    return classe == 2 || classe == 3;
+}
+
+// A failure that ends the run at a line: what was being done and the cause.
+struct FalhaLinha : std::runtime_error
+{
+    FalhaLinha(int numero, bool gravando, const QString& causa)
+        : std::runtime_error(causa.toStdString())
+        , numero(numero)
+        , gravando(gravando)
+    {}
+    int numero;
+    bool gravando;
+};
+
+} // namespace
+
+QString MensagemImportado()
+{
+    return QStringLiteral("O arquivo foi importado com sucesso.");
+}
+
+QString MensagemNaoImportado()
+{
+    return QStringLiteral("O arquivo não foi importado, favor corrigir os erros.");
+}
+
+QString MensagemVersaoIncorreta()
+{
+    return QStringLiteral("Versão Incorreta ");
+}
+
+// The state of one run.
+struct ImportaRemessa::Execucao
+{
+    Execucao(db::Transaction& t, TValidaCampos& v)
+        : transacao(t)
+        , valida(v)
+    {}
+    db::Transaction& transacao;
+    TValidaCampos& valida;
+    QString versao;
+    bool layout103 = false;
+    QString treg; // establishment code of the header
+    QString linha;
+    int numero = 0; // 1-based line number in the file
+    bool linhaFalhou = false;
+    bool arquivoFalhou = false;
+    QStringList erros;
+};
+
+ImportaRemessa::ImportaRemessa(TDataModule1& dados, UserInteraction& user, EstadoRemessa& estado)
+    : m_dados(dados)
+    , m_user(user)
+    , m_estado(estado)
+{}
+
+ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
+{
+    ResultadoImportacao resultado;
+    m_estado.ErroRemessa = 1; // until the file is committed
+
+    QStringList linhas;
+    try {
+        linhas = LeLinhas(caminho);
+    } catch (const std::runtime_error& e) {
+        m_user.MostraErro(QString::fromStdString(e.what()) + QLatin1Char('\r') + NAO_IMPORTADO);
+        return resultado;
+    }
+    for (QString& l : linhas)
+        l.replace(QLatin1Char('='), QLatin1Char(' '));
+
+    // The identifier is the file name without its extension: TREG + YYYY + MM.
+    m_estado.NuRemessa = caminho.left(caminho.size() - 4).right(13);
+    m_estado.DtCompetencia = m_estado.NuRemessa.mid(7, 6);
+
+    if (linhas.size() < 2) {
+        m_user.MostraErro(
+            QStringLiteral("O arquivo %1 não tem linhas de atendimento: são necessários o "
+                           "cabeçalho e ao menos mais uma linha.")
+                .arg(caminho)
+            + QLatin1Char('\r') + NAO_IMPORTADO);
+        return resultado;
+    }
+
+    const QString& cabecalho = linhas.first();
+    const QString versao = cabecalho.mid(8, 7);
+    const QString nivel = cabecalho.mid(8, 1) + cabecalho.mid(10, 1) + cabecalho.mid(12, 1);
+    // Three digits from 103 on; anything else cannot choose a layout.
+    if (nivel.size() != 3 || !TodosDigitos(nivel) || nivel < QLatin1String("103")) {
+        m_user.MostraErro(MensagemVersaoIncorreta());
+        return resultado;
+    }
+
+    m_estado.QtRegLidos = int(linhas.size());
+    const int total = int(linhas.size()) - 1;
+    m_user.progressCaption(QStringLiteral("PROGRESSO DA IMPORTAÇÃO"));
+    m_user.progress(0, total);
+    int feito = 0;
+
+    db::Transaction transacao(m_dados.SQLConn);
+    TValidaCampos valida(db::Contexto{&m_dados.SQLConn, &transacao});
+    valida.defineUsuario(&m_user);
+    valida.VERSAO = versao;
+    Execucao e{transacao, valida};
+    e.versao = versao;
+    e.layout103 = nivel == QLatin1String("103");
+    e.treg = cabecalho.mid(1, 7);
+
+    try {
+        try {
+            db::Query q(m_dados.SQLConn,
+                        QStringLiteral("select * from DORV100 Where COD_TREG = :treg"), &transacao);
+            q.bind(QStringLiteral("treg"), e.treg);
+            q.exec();
+            if (!q.next()) {
+                e.erros << TITULO_ESTABELECIMENTO
+                        << QStringLiteral("    TREG não cadastrado: ") + e.treg
+                        << LinhaSeparadora();
+                e.arquivoFalhou = true;
+            }
+        } catch (const db::DbError& erro) {
+            throw FalhaLinha(1, false, erro.text());
+        }
+
+        for (int i = 1; i < linhas.size(); ++i) {
+            e.numero = i + 1;
+            e.linha = linhas[i];
+            const QString tipo = e.linha.left(1);
+            valida.defineTipoLinha(tipo);
+            e.linhaFalhou = false;
+            m_user.progress(feito = i, total);
+            if (tipo == TIPO_CONSOLIDADO)
+                linhaConsolidada(e);
+            else if (tipo == TIPO_INTERNACAO || tipo == TIPO_AMBULATORIAL)
+                linhaIndividual(e);
+        }
+    } catch (const FalhaLinha& falha) {
+        if (feito < total)
+            m_user.progress(total, total);
+        // Nothing of the file may stay: give everything back before telling the user.
+        try {
+            transacao.rollback();
+        } catch (const db::DbError&) {
+            // The connection is gone: the server discards the open transaction itself.
+        }
+        if (!e.erros.isEmpty())
+            m_user.listErrors(e.erros);
+        const QString causa = QString::fromStdString(falha.what());
+        m_user.MostraErro((falha.gravando
+                               ? QStringLiteral("Erro ao gravar a linha %1 do arquivo:")
+                               : QStringLiteral("Erro ao verificar a linha %1 do arquivo:"))
+                              .arg(falha.numero)
+                          + QLatin1Char('\r') + causa + QLatin1Char('\r')
+                          + QStringLiteral("Nada do arquivo foi gravado. ") + NAO_IMPORTADO);
+        resultado.erros = e.erros;
+        return resultado;
+    }
+
+    resultado.erros = e.erros;
+    if (e.arquivoFalhou) {
+        m_user.listErrors(e.erros);
+        transacao.rollback();
+        m_user.MostraAviso(MensagemNaoImportado());
+        return resultado;
+    }
+    try {
+        transacao.commit();
+    } catch (const db::DbError& erro) {
+        m_user.MostraErro(QStringLiteral("Erro ao gravar o arquivo no banco de dados:\r")
+                          + erro.text() + QLatin1Char('\r') + NAO_IMPORTADO);
+        return resultado;
+    }
+    m_estado.ErroRemessa = 0;
+    resultado.importado = true;
+    m_user.MostraAviso(MensagemImportado());
+    return resultado;
+}
+
+namespace {
+
+// Runs one check of a line: its failure (or a value it could not convert) adds a block.
+class Verificacao
+{
+public:
+    Verificacao(TValidaCampos& v, QStringList& erros, bool& falhou)
+        : m_v(v)
+        , m_erros(erros)
+        , m_falhou(falhou)
+    {}
+
+    // Runs the rule; true when it failed.
+    bool roda(const std::function<void()>& regra)
+    {
+        m_v.StatusErro = STATUS_PASSOU;
+        try {
+            regra();
+        } catch (const ErroConversao& erro) {
+            m_v.RegistraErro(erro.text());
+        }
+        return m_v.StatusErro == STATUS_FALHOU;
+    }
+
+    // An individual line: title, chart number and name, the message, the extra line.
+    void individual(const QString& titulo, const std::function<void()>& regra,
+                    const std::function<QString()>& extra = {})
+    {
+        if (!roda(regra))
+            return;
+        m_erros << BlocoErroIndividual(titulo, m_v.Pront, m_v.Nome, m_v.Erro,
+                                       extra ? extra() : QString());
+        m_falhou = true;
+    }
+
+    // A consolidated line: title, procedure, the message, the extra line, separator.
+    void consolidada(const std::function<void()>& regra, const QString& procedimento,
+                     const std::function<QString()>& extra = {})
+    {
+        if (!roda(regra))
+            return;
+        m_erros << TITULO_CONSOLIDADOS_IMPORTACAO << procedimento << QUATRO + m_v.Erro;
+        if (extra)
+            m_erros << extra();
+        m_erros << LinhaSeparadora();
+        m_falhou = true;
+    }
+
+private:
+    TValidaCampos& m_v;
+    QStringList& m_erros;
+    bool& m_falhou;
+};
+
+// Loads a detail line. A quantity that is not a whole number is kept as read, for the
+// quantity check to refuse, instead of stopping the whole file.
+void carrega(TValidaCampos& v, const QString& linha, const QString& versao, bool layout103,
+             const QString& tipo)
+{
+    QString resto = linha.mid(1);
+    const int pos = posicaoQuantidade(layout103);
+    const QString quantidade = Apara(resto.mid(pos, 6));
+    const bool inteira = LeInteiro(quantidade).has_value();
+    if (!inteira) {
+        if (resto.size() < pos + 6)
+            resto = resto.leftJustified(pos + 6, QLatin1Char(' '));
+        resto.replace(pos, 6, QStringLiteral("     0"));
+    }
+    v.CarregaLinha(resto, versao, tipo);
+    if (!inteira)
+        v.Quantidade.defineBruto(quantidade);
+}
+
+std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
+{
+    try {
+        return DataDeTexto(ExtraiDigitos(ddmmyyyy));
+    } catch (const ErroConversao&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void ImportaRemessa::linhaConsolidada(Execucao& e)
+{
+    TValidaCampos& v = e.valida;
+    try {
+        carrega(v, e.linha, e.versao, e.layout103, TIPO_CONSOLIDADO);
+
+        Verificacao c(v, e.erros, e.linhaFalhou);
+        const QString procedimento = QStringLiteral("     Procedimento: ") + v.Proc;
+        c.consolidada([&] { v.ValidaProc(QString(), MODO_ORV01CONS); },
+                      QStringLiteral("     Procedimento : ") + v.Proc);
+        // A source is accepted from competence 07/2012 on only.
+        if (!c.roda([&] { v.ValidaComptCons(MODO_ORV01CONS); })
+            && v.Compt.mid(2, 4) + v.Compt.left(2) < QLatin1String("201207")
+            && !v.FonteRemu.isEmpty()) {
+            e.erros << QStringLiteral("   ATENDIMENTOS CONSOLIDADOS ")
+                    << QStringLiteral("   Procedimento:") + v.Proc
+                           + QStringLiteral("   Competência:") + v.Compt
+                    << QStringLiteral("   ") + v.Proc
+                           + QStringLiteral(" - Fonte Remuneração preenchida para meses anteriores "
+                                            "a competência 072012")
+                    << QString();
+            e.linhaFalhou = true;
+        }
+        c.consolidada([&] { v.ValidaComptCons(MODO_ORV01CONS); }, procedimento);
+        c.consolidada([&] { v.ValidaQuantidade(); }, procedimento);
+        c.consolidada([&] { v.ValidaFonteRemu(MODO_ORV01CONS); }, procedimento,
+                      [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
+        c.consolidada([&] { v.ValidaRegRso(MODO_ORV01CONS); }, procedimento,
+                      [&] { return QStringLiteral("     Reg. Rso ") + v.RegRso; });
+    } catch (const std::exception& erro) {
+        throw FalhaLinha(e.numero, false, QString::fromStdString(erro.what()));
+    }
+    if (e.linhaFalhou) {
+        e.arquivoFalhou = true;
+        return;
+    }
+    try {
+        gravaConsolidada(e);
+    } catch (const std::exception& erro) {
+        throw FalhaLinha(e.numero, true, QString::fromStdString(erro.what()));
+    }
+}
+
+void ImportaRemessa::gravaConsolidada(Execucao& e)
+{
+    TValidaCampos& v = e.valida;
+    db::Conexao& conexao = m_dados.SQLConn;
+    const QString fonte = Apara(v.FonteRemu);
+    const bool operadora = v.FonteRemu == QLatin1String("1");
+    // The key is compared exactly: a pattern character in a value must not widen it.
+    const QString condicoes =
+        QStringLiteral(" WHERE co_procedimento = :proc\n"
+                       " AND   dt_competencia  = :compt\n"
+                       " AND   fonte_remu = :fonte")
+        + (operadora ? QStringLiteral("\n  and REG_OPS = :regops") : QString());
+    auto chave = [&](db::Query& q) {
+        q.bind(QStringLiteral("proc"), v.Proc).bind(QStringLiteral("compt"), v.Compt);
+        q.bind(QStringLiteral("fonte"), fonte);
+        if (operadora)
+            q.bind(QStringLiteral("regops"), v.RegRso);
+    };
+
+    int substituidas = 0;
+    {
+        db::Query q(conexao,
+                    QStringLiteral(" SELECT NU_QUANTIDADE FROM tb_a_consolidado\n") + condicoes,
+                    &e.transacao);
+        chave(q);
+        q.exec();
+        while (q.next()) {
+            ++substituidas;
+            m_estado.QtAtCon -= int(LeInteiro(q.value(0).toString()).value_or(0));
+        }
+    }
+    if (substituidas > 0) {
+        db::Query d(conexao, QStringLiteral(" Delete from tb_a_consolidado\n") + condicoes,
+                    &e.transacao);
+        chave(d);
+        d.exec();
+    } else {
+        ++m_estado.QtRegInseridos;
+    }
+
+    db::Query ins(conexao,
+                  QStringLiteral("Insert into tb_a_consolidado (co_procedimento,dt_competencia,"
+                                 "nu_quantidade,fonte_remu, reg_ops) values (:proc,:compt,:qtd,"
+                                 ":fonte,:regops)"),
+                  &e.transacao);
+    ins.bind(QStringLiteral("proc"), v.Proc).bind(QStringLiteral("compt"), v.Compt);
+    ins.bind(QStringLiteral("qtd"), v.Quantidade.valor()).bind(QStringLiteral("fonte"), fonte);
+    ins.bind(QStringLiteral("regops"), v.RegRso);
+    ins.exec();
+    m_estado.QtAtCon += int(ConverteInteiro(v.Quantidade));
+}
+
+void ImportaRemessa::linhaIndividual(Execucao& e)
+{
+    TValidaCampos& v = e.valida;
+    const QString tipo = e.linha.left(1);
+    try {
+        carrega(v, e.linha, e.versao, e.layout103, tipo);
+        v.Id_Internacao.clear(); // a new row: none of the stored ones is its own
+
+        if (zeroNumerico(v.DocObito))
+            v.DocObito.clear();
+        if (tipo == TIPO_AMBULATORIAL) {
+            // An ambulatory attendance is stored with its day as discharge date.
+            if (Apara(v.DtSai).isEmpty())
+                v.DtSai = v.DtInt;
+            if (Apara(v.TipoAlta).isEmpty())
+                v.TipoAlta = QStringLiteral("18");
+            if (Apara(v.Compt).isEmpty())
+                v.Compt = v.DtInt.mid(2, 6);
+        }
+        if (v.NumNasc == QLatin1String("0")) {
+            v.DocDN1.clear();
+            v.DocDN2.clear();
+            v.DocDN3.clear();
+            v.DocDN4.clear();
+            v.DocDN5.clear();
+        }
+        if (v.FonteRemu != QLatin1String("1") && v.FonteRemu != QLatin1String("6")
+            && v.FonteRemu != QLatin1String("9")) {
+            v.CnpjOps.clear();
+            v.RegRso.clear();
+            v.CodBen.clear();
+        }
+        if (zeroNumerico(v.Kav))
+            v.Kav.clear();
+
+        const QString& T1 = TITULO_PACIENTES;
+        const QString& T3 = TITULO_INDIVIDUAIS_1;
+        const QString sexo = v.Sexo;
+        Verificacao c(v, e.erros, e.linhaFalhou);
+        c.individual(
+            T1, [&] { v.ValidaCodigoMunic(MODO_ORV01); },
+            [&] { return QStringLiteral("     Código: ") + v.CodigoMunic; });
+        c.individual(T1, [&] { v.ValidaNome(); });
+        c.individual(T1, [&] { v.ValidaLogradoro(); });
+        c.individual(
+            T3, [&] { v.ValidaDiagPri(sexo, MODO_ORV01); },
+            [&] { return QStringLiteral("     Diag.Prin: ") + v.DiagPri; });
+        if (!RemoveEspacos(v.DiagSec).isEmpty())
+            c.individual(
+                T3, [&] { v.ValidaDiagSec(sexo, MODO_ORV01); },
+                [&] { return QStringLiteral("     Diag.Sec: ") + v.DiagSec; });
+        if (v.Pront.isEmpty() || v.Pront == QLatin1String("000000000000")) {
+            e.erros << BlocoErroIndividual(T3, v.Pront, v.Nome,
+                                           QStringLiteral("Campo Prontuário Obrigatório"));
+            e.linhaFalhou = true;
+        }
+        c.individual(T1, [&] { v.ValidaCep(); });
+        c.individual(T1, [&] { v.ValidaSexo(); });
+        c.individual(
+            T3, [&] { v.ValidaFonteRemu(MODO_ORV01); },
+            [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
+        c.individual(T1, [&] { v.ValidaGuiaVonn(); });
+        c.individual(T1, [&] { v.ValidaDtNasc(); });
+        c.individual(T3, [&] { v.ValidaDtInt(); });
+        c.individual(T3, [&] {
+            // The rows this line replaces (same key) are not overlaps of it.
+            std::optional<ChaveAtendimento> substitui;
+            const std::optional<QDate> entrada = dataOpcional(v.DtInt);
+            const std::optional<QDate> saida = dataOpcional(v.DtSai);
+            if (entrada && saida)
+                substitui = ChaveAtendimento{v.Pront, v.Proc.toUpper(),
+                                             Apara(v.FonteRemu).toUpper(), *entrada, *saida};
+            v.ValidaDtSai(MODO_ORV01, substitui);
+        });
+        c.individual(T3, [&] { v.ValidaTipoAlta(MODO_ORV01); });
+        c.individual(
+            T3, [&] { v.ValidaDocObito(); },
+            [&] { return QStringLiteral("     DocObito ") + v.DocObito; });
+        c.individual(T3, [&] { v.ValidaDiasUti(); });
+        c.individual(T3, [&] { v.ValidaNumNasc(); });
+        c.individual(
+            T3, [&] { v.ValidaProc(sexo, MODO_ORV01); },
+            [&] { return QStringLiteral("     Procedimento: ") + v.Proc; });
+        c.individual(T3, [&] { v.ValidaRegRso(MODO_ORV01); });
+        c.individual(T3, [&] { v.ValidaCodBen(); });
+        if (v.Proc.mid(6, 3) == QLatin1String("000"))
+            c.individual(T3, [&] { v.ValidaDescProc(MODO_ORV01); });
+        else
+            v.DescProc.clear();
+        c.individual(T3, [&] { v.ValidaCompt(); });
+        c.individual(T1, [&] { v.ValidaKav(); });
+        c.individual(T3, [&] {
+            v.DescModalidade = TValidaCampos::DescricaoModalidade(v.Modalidade, QString());
+            v.ValidaModalidade(MODO_ORV01);
+        });
+        c.individual(T3, [&] { v.ValidaQuantModalidade(); });
+    } catch (const std::exception& erro) {
+        throw FalhaLinha(e.numero, false, QString::fromStdString(erro.what()));
+    }
+    if (e.linhaFalhou) {
+        e.arquivoFalhou = true;
+        return;
+    }
+    try {
+        gravaIndividual(e);
+    } catch (const std::exception& erro) {
+        throw FalhaLinha(e.numero, true, QString::fromStdString(erro.what()));
+    }
+}
+
+void ImportaRemessa::gravaIndividual(Execucao& e)
+{
+    TValidaCampos& v = e.valida;
+    db::Conexao& conexao = m_dados.SQLConn;
+    db::Transaction* t = &e.transacao;
+    const QDate dtNasc = DataDeTexto(v.DtNasc);
+    const QDate dtInt = DataDeTexto(v.DtInt);
+    const QDate dtSai = DataDeTexto(v.DtSai);
+    const QString proc = v.Proc.toUpper();
+    const QString fonte = Apara(v.FonteRemu).toUpper();
+
+    // Patient: updated from the line when the chart number is known, inserted otherwise.
+    // Its code is read here, by the exact chart number.
+    QString codigo;
+    bool existe = false;
+    {
+        db::Query q(conexao, QStringLiteral("SELECT * FROM DORV200 WHERE PRONT = :pront"), t);
+        q.bind(QStringLiteral("pront"), v.Pront);
+        q.exec();
+        if (q.next()) {
+            existe = true;
+            codigo = q.value(QStringLiteral("CODIGO")).toString();
+        }
+    }
+    if (existe) {
+        db::Query q(conexao,
+                    QStringLiteral("Update DORV200 Set \n"
+                                   "KAV   = :pKAV,  NOME      = :pNOME, DT_NASC = :pDT_NASC,\n"
+                                   "SEXO  = :pSEXO, LOGR      = :pLOGR, NUMERO  = :pNUMERO,\n"
+                                   "COMPL = :pCOMPL,COD_MUNIC = :pCOD_MUNIC,\n"
+                                   "UF    = :pUF,   CEP       = :pCEP\n"
+                                   "Where Pront = :pPront"),
+                    t);
+        q.bind(QStringLiteral("pKAV"), v.Kav).bind(QStringLiteral("pNOME"), v.Nome);
+        q.bind(QStringLiteral("pDT_NASC"), dtNasc).bind(QStringLiteral("pSEXO"), v.Sexo);
+        q.bind(QStringLiteral("pLOGR"), v.Logradoro)
+            .bind(QStringLiteral("pNUMERO"), v.Numero.valor());
+        q.bind(QStringLiteral("pCOMPL"), v.Complemento);
+        q.bind(QStringLiteral("pCOD_MUNIC"), v.CodigoMunic).bind(QStringLiteral("pUF"), v.Uf);
+        q.bind(QStringLiteral("pCEP"), v.Cep).bind(QStringLiteral("pPront"), v.Pront);
+        q.exec();
+    } else {
+        codigo =
+            CompletaZeros(e.treg, 7)
+            + CompletaZeros(QString::number(m_dados.ProximaChave(QStringLiteral("Codigo"), t)), 13);
+        db::Query q(conexao,
+                    QStringLiteral("Insert into DORV200 (PRONT,KAV,NOME,DT_NASC,SEXO,LOGR,NUMERO,"
+                                   "COMPL,COD_MUNIC,UF,CEP,Codigo) values (:pront,:kav,:nome,"
+                                   ":dtnasc,:sexo,:logr,:numero,:compl,:munic,:uf,:cep,:codigo)"),
+                    t);
+        q.bind(QStringLiteral("pront"), v.Pront).bind(QStringLiteral("kav"), v.Kav);
+        q.bind(QStringLiteral("nome"), Apara(v.Nome).toUpper());
+        q.bind(QStringLiteral("dtnasc"), dtNasc).bind(QStringLiteral("sexo"), v.Sexo.toUpper());
+        q.bind(QStringLiteral("logr"), Apara(v.Logradoro).toUpper());
+        q.bind(QStringLiteral("numero"), v.Numero.valor());
+        q.bind(QStringLiteral("compl"), Apara(v.Complemento).toUpper());
+        q.bind(QStringLiteral("munic"), v.CodigoMunic).bind(QStringLiteral("uf"), v.Uf.toUpper());
+        q.bind(QStringLiteral("cep"), v.Cep).bind(QStringLiteral("codigo"), codigo);
+        q.exec();
+    }
+
+    // Attendance: every stored row with the line's key is replaced.
+    const QString condicoes = QStringLiteral(" where pront      = :pront\n"
+                                             " And   proc_rea   = :proc\n"
+                                             " And   fonte_remu = :fonte\n"
+                                             " And   dt_Sai     = :dtsai\n"
+                                             " And   dt_int     = :dtint");
+    auto chave = [&](db::Query& q) {
+        q.bind(QStringLiteral("pront"), v.Pront).bind(QStringLiteral("proc"), proc);
+        q.bind(QStringLiteral("fonte"), fonte).bind(QStringLiteral("dtsai"), dtSai);
+        q.bind(QStringLiteral("dtint"), dtInt);
+    };
+    int substituidas = 0;
+    int quantidadeSubstituida = 0;
+    {
+        db::Query q(conexao, QStringLiteral(" select NU_QUANTIDADE from dorv300\n") + condicoes, t);
+        chave(q);
+        q.exec();
+        while (q.next()) {
+            ++substituidas;
+            quantidadeSubstituida += int(LeInteiro(q.value(0).toString()).value_or(0));
+        }
+    }
+    if (substituidas > 0) {
+        if (v.Modalidade == QLatin1String("01"))
+            m_estado.QtAtAmb -= quantidadeSubstituida;
+        else if (v.Modalidade == QLatin1String("02"))
+            m_estado.QtAtInt -= quantidadeSubstituida;
+        db::Query d(conexao, QStringLiteral(" Delete from dorv300\n") + condicoes, t);
+        chave(d);
+        d.exec();
+    } else {
+        ++m_estado.QtRegInseridos;
+    }
+
+    const qint64 id = m_dados.ProximaChave(QStringLiteral("ID_INTERNACAO"), t);
+    db::Query ins(
+        conexao,
+        QStringLiteral("Insert into DORV300 (ID_INTERNACAO,PRONT,CODIGO,DT_INT,DT_SAI,TIPO_ALTA,"
+                       "DIAG_PRI,DIAG_SEC,FONTE_REMU, NU_VONN, PROC_REA,DESC_PROCE,REG_OPS,"
+                       "DIAS_UTI,COMPT,NUM_NASC,DOC_OBITO,cnpj_ops,Cod_Ben,DOC_DN1,DOC_DN2,DOC_DN3,"
+                       "DOC_DN4,DOC_DN5,NU_QUANTIDADE,CO_MODALIDADE) values (:id,:pront,:codigo,"
+                       ":dtint,:dtsai,:tipoalta,:diagpri,:diagsec,:fonte,:vonn,:proc,:descproc,"
+                       ":regops,:diasuti,:compt,:numnasc,:docobito,:cnpj,:codben,:dn1,:dn2,:dn3,"
+                       ":dn4,:dn5,:qtd,:modalidade)"),
+        t);
+    ins.bind(QStringLiteral("id"), id).bind(QStringLiteral("pront"), v.Pront);
+    ins.bind(QStringLiteral("codigo"), codigo);
+    ins.bind(QStringLiteral("dtint"), dtInt).bind(QStringLiteral("dtsai"), dtSai);
+    ins.bind(QStringLiteral("tipoalta"), v.TipoAlta.toUpper());
+    ins.bind(QStringLiteral("diagpri"), v.DiagPri.toUpper());
+    ins.bind(QStringLiteral("diagsec"), v.DiagSec.toUpper());
+    ins.bind(QStringLiteral("fonte"), fonte).bind(QStringLiteral("vonn"), v.GuiaVonn.toUpper());
+    ins.bind(QStringLiteral("proc"), proc).bind(QStringLiteral("descproc"), v.DescProc.toUpper());
+    ins.bind(QStringLiteral("regops"), v.RegRso.toUpper());
+    ins.bind(QStringLiteral("diasuti"), v.DiasUti.valor()).bind(QStringLiteral("compt"), v.Compt);
+    ins.bind(QStringLiteral("numnasc"), v.NumNasc).bind(QStringLiteral("docobito"), v.DocObito);
+    ins.bind(QStringLiteral("cnpj"), v.CnpjOps).bind(QStringLiteral("codben"), v.CodBen);
+    ins.bind(QStringLiteral("dn1"), v.DocDN1).bind(QStringLiteral("dn2"), v.DocDN2);
+    ins.bind(QStringLiteral("dn3"), v.DocDN3).bind(QStringLiteral("dn4"), v.DocDN4);
+    ins.bind(QStringLiteral("dn5"), v.DocDN5);
+    ins.bind(QStringLiteral("qtd"), v.Quantidade.valor());
+    ins.bind(QStringLiteral("modalidade"), v.Modalidade);
+    const int quantidade = int(ConverteInteiro(v.Quantidade));
+    if (v.Modalidade == QLatin1String("01"))
+        m_estado.QtAtAmb += quantidade;
+    else if (v.Modalidade == QLatin1String("02"))
+        m_estado.QtAtInt += quantidade;
+    ins.exec();
+}
+
+ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& user,
+                                          EstadoRemessa& estado, const QString& caminho)
+{
+    estado.reinicia();
+    ImportaRemessa importacao(dados, user, estado);
+    ResultadoImportacao resultado = importacao.executa(caminho);
+    estado.totaliza();
+    if (estado.ErroRemessa == 0) {
+        if (!RegistraEstatisticaRemessa(dados.SQLConn, estado, QStringLiteral("I"), user)) {
+            resultado.estatisticaFalhou = true;
+            return resultado;
+        }
+        resultado.arquivoProtocolo =
+            ImprimeProtocolo(dados.SQLConn, user, QStringLiteral("I"), estado);
+    }
+    return resultado;
+}
+
+ResultadoImportacao ImportaArquivoORV40201Click(TDataModule1& dados, UserInteraction& user,
+                                                EstadoRemessa& estado)
+{
+    const QString caminho = user.openFileName(QStringLiteral("Importa Arquivo"), QString());
+    if (caminho.isEmpty())
+        return {};
+    return ImportaArquivoRemessa(dados, user, estado, caminho);
+}
+
+} // namespace remessa

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "remittance/EstadoRemessa.h"
+
+#include <QString>
+#include <QStringList>
+
+class TDataModule1;
+class TValidaCampos;
+class UserInteraction;
+
+namespace db {
+class Transaction;
+}
+
+namespace remessa {
+
+// What an import leaves behind, beside the run state.
+struct ResultadoImportacao
+{
+    bool importado = false;         // every line passed and the transaction was committed
+    QStringList erros;              // the error listing (empty when nothing failed)
+    bool estatisticaFalhou = false; // committed, but the statistics row was refused
+    QString arquivoProtocolo;
+};
+
+// Import mode of ProcessaRemessa: reads a remittance file produced by the hospital's own
+// system, checks every line with the rules of the export and writes patients, individual and
+// consolidated attendances inside one transaction of the shared connection. The rules read
+// through that transaction, so each line is checked against what earlier lines wrote; rows
+// with a line's key are replaced. Any failed line, a refused header or a database failure
+// rolls everything back. Fills the counters, NuRemessa, DtCompetencia and ErroRemessa.
+class ImportaRemessa
+{
+public:
+    ImportaRemessa(TDataModule1& dados, UserInteraction& user, EstadoRemessa& estado);
+
+    ResultadoImportacao executa(const QString& caminho);
+
+private:
+    struct Execucao;
+    void linhaConsolidada(Execucao& e);
+    void linhaIndividual(Execucao& e);
+    void gravaIndividual(Execucao& e);
+    void gravaConsolidada(Execucao& e);
+
+    TDataModule1& m_dados;
+    UserInteraction& m_user;
+    EstadoRemessa& m_estado;
+};
+
+// "Envio / Importa Arquivo" without its window: asks for the file (no filter), resets the
+// run state, imports, totals, and after a committed run records the statistics row "I" and
+// prints the protocol. A cancelled choice does nothing and returns an empty result.
+ResultadoImportacao ImportaArquivoORV40201Click(TDataModule1& dados, UserInteraction& user,
+                                                EstadoRemessa& estado);
+
+// The same on a file already chosen (the command line).
+ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& user,
+                                          EstadoRemessa& estado, const QString& caminho);
+
+// Texts the import shows.
+QString MensagemImportado();    // "O arquivo foi importado com sucesso."
+QString MensagemNaoImportado(); // "O arquivo não foi importado, favor corrigir os erros."
+QString MensagemVersaoIncorreta();
+
+} // namespace remessa
