@@ -3,12 +3,15 @@
 #include "db/BancoPadrao.h"
 #include "db/DataModule1.h"
 #include "db/ParametrosConexao.h"
+#include "remittance/ArquivoTexto.h"
+#include "remittance/TransmissaoRemessa.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -23,6 +26,13 @@ Comandos:
                          padrão ORVA01.FDB na pasta do programa e grava ORVA.INI
                          apontando para ele. Com CAMINHO, cria o banco nesse arquivo
                          (usuário e senha de ORVA.INI, ou os padrões).
+  exporta-remessa --competencia MMAAAA [--saida PASTA] [--erros ARQUIVO]
+                         Gera o arquivo de remessa da competência (TREG + AAAA + MM
+                         + ".RVA"), o arquivo compactado e, quando houver agravos, o
+                         arquivo AGR na PASTA (padrão: a pasta atual); grava a
+                         estatística e o protocolo e faz o backup do banco. Com
+                         --erros, a listagem de erros vai para ARQUIVO. Código 0 só
+                         quando o arquivo de remessa foi gravado.
   --help                 Mostra esta ajuda.
 
 A pasta do programa é a pasta do executável, ou a indicada pela variável ORVA01_HOME.
@@ -58,11 +68,95 @@ int criaBanco(const QStringList& args, ConsoleInteraction& user)
     return 0;
 }
 
+// The save dialog of the export answers with the output folder; the error listing goes to
+// a file when one was named.
+class ConsoleExportacao : public ConsoleInteraction
+{
+public:
+    QString pasta;
+    QString arquivoErros;
+
+    QString escolheArquivoGravacao(const QString&, const QString&,
+                                   const QString& nomeProposto) override
+    {
+        return QDir(pasta).filePath(QFileInfo(nomeProposto).fileName());
+    }
+    void listErrors(const QStringList& blocks) override
+    {
+        if (arquivoErros.isEmpty()) {
+            ConsoleInteraction::listErrors(blocks);
+            return;
+        }
+        remessa::GravaLinhas(arquivoErros, blocks);
+        information(QStringLiteral("Erros gravados em ") + arquivoErros);
+    }
+};
+
+int exportaRemessa(const QStringList& args, ConsoleExportacao& user)
+{
+    QString competencia;
+    user.pasta = QDir::currentPath();
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& opcao = args[i];
+        if (i + 1 >= args.size()) {
+            user.error(QStringLiteral("Opção sem valor: ") + opcao);
+            return 1;
+        }
+        const QString valor = args[++i];
+        if (opcao == QLatin1String("--competencia")) {
+            competencia = valor;
+        } else if (opcao == QLatin1String("--saida")) {
+            user.pasta = QFileInfo(valor).absoluteFilePath();
+        } else if (opcao == QLatin1String("--erros")) {
+            user.arquivoErros = QFileInfo(valor).absoluteFilePath();
+        } else {
+            user.error(QStringLiteral("Opção desconhecida: ") + opcao);
+            return 1;
+        }
+    }
+    static const QRegularExpression formato(QStringLiteral("^(0[1-9]|1[0-2])[0-9]{4}$"));
+    if (!formato.match(competencia).hasMatch()) {
+        user.error(QStringLiteral("Informe a competência como MMAAAA: --competencia 052013"));
+        return 1;
+    }
+    if (!QFileInfo(user.pasta).isDir()) {
+        user.error(QStringLiteral("Pasta de saída inexistente: ") + user.pasta);
+        return 1;
+    }
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        return 1;
+    dados.Cds_ConsolidadosDuplicados.abre();
+    if (!dados.Cds_ConsolidadosDuplicados.vazio()) {
+        user.information(remessa::MensagemDuplicados());
+        QStringList linhas{
+            QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
+        for (int i = 0; i < dados.Cds_ConsolidadosDuplicados.recordCount(); ++i) {
+            dados.Cds_ConsolidadosDuplicados.setLinhaAtual(i);
+            QStringList campos;
+            for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
+                campos.append(dados.Cds_ConsolidadosDuplicados.texto(QString::fromLatin1(c)));
+            linhas.append(campos.join(QLatin1Char(';')));
+        }
+        user.listErrors(linhas);
+        return 1;
+    }
+    dados.Cds_ConsolidadosDuplicados.fecha();
+    EstadoRemessa estado;
+    const remessa::ResultadoTransmissao r = remessa::ExecutaTransmissao(
+        dados.SQLConn, user, estado, competencia.left(2), competencia.mid(2), user.pasta);
+    return r.exportacao.arquivoGravado ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Protocols are painted into PDF files, which needs the fonts of a GUI application; the
+    // tool never opens a window, so it runs on the offscreen platform unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help")
         || args.first() == QLatin1String("-h")) {
@@ -70,10 +164,13 @@ int main(int argc, char* argv[])
         return args.isEmpty() ? 1 : 0;
     }
     const QString comando = args.takeFirst();
-    ConsoleInteraction user;
+    ConsoleExportacao user;
     int codigo = 1;
     if (comando == QLatin1String("cria-banco")) {
         if (!guard(user, [&] { codigo = criaBanco(args, user); }))
+            codigo = 1;
+    } else if (comando == QLatin1String("exporta-remessa")) {
+        if (!guard(user, [&] { codigo = exportaRemessa(args, user); }))
             codigo = 1;
     } else {
         std::fprintf(stderr, "Comando desconhecido: %s\n", qPrintable(comando));

@@ -310,6 +310,22 @@ TEST_F(ExportaRemessaTest, EstablishmentWithoutCodeOrNameIsRefusedBeforeReading)
     }
 }
 
+TEST_F(ExportaRemessaTest, RefusedConsolidatedRowShowsItsSourceBeforeTheMessage)
+{
+    consolidado("0301010048", "052013", "35");
+    sql("update TB_A_CONSOLIDADO set FONTE_REMU = '99'");
+    exporta();
+    EXPECT_EQ(estado.ErroRemessa, 1);
+    ASSERT_EQ(user.listagens.size(), 1);
+    const QStringList l = user.listagens.first();
+    ASSERT_EQ(l.size(), 4) << l.join(u'\n').toStdString();
+    EXPECT_EQ(l[0], t("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS"));
+    EXPECT_EQ(l[1], t("    0301010048"));
+    EXPECT_EQ(l[2], t("    99"));
+    EXPECT_TRUE(l[3].startsWith(t("    ")) && l[3].size() > 4);
+    EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ExportaRemessaTest, TwoExportsInARowStartFromZero)
 {
     paciente("P1", "MARIA DA SILVA");

@@ -1,0 +1,133 @@
+#include "db/DataModule1.h"
+#include "remittance/EstadoRemessa.h"
+#include "remittance/TransmissaoRemessa.h"
+#include "remittance/ui/TFrmConsolidadosDuplicados.h"
+#include "remittance/ui/Tfrm_Transmissao.h"
+#include "support/BancoTeste.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class TransmissaoUiTest : public BancoTeste
+{
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        criaBanco();
+        executa(t("insert into DORV100 (COD_TREG, NOME_HOSP, UF_HOSP, MUN_HOSP) values "
+                  "('1234567', 'HOSPITAL TESTE', 'SP', '355030')"));
+        dados.SQLConn.abre(parametros());
+    }
+    void TearDown() override
+    {
+        dados.SQLConn.fecha();
+        BancoTeste::TearDown();
+    }
+
+    TDataModule1 dados;
+    EstadoRemessa estado;
+};
+
+TEST_F(TransmissaoUiTest, ScreenShowsCurrentMonthAndKeepsItsLimits)
+{
+    Tfrm_Transmissao tela(dados, user, estado);
+    tela.show();
+    EXPECT_EQ(tela.size(), QSize(594, 203));
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(tela.edtMes->text(), QString::number(hoje.month()).rightJustified(2, u'0'));
+    EXPECT_EQ(tela.edtAno->text(), QString::number(hoje.year()));
+    EXPECT_TRUE(tela.edtMes->isReadOnly());
+    EXPECT_FALSE(tela.Label3->isVisible());
+    // ORVA_IMAGENS=folder keeps a picture of the screen for a person to look at.
+    if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+        tela.grab().save(
+            QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath(t("Tfrm_Transmissao.png")));
+
+    tela.UpDown1->setPosition(12);
+    tela.UpDown1->botaoAcima()->click();
+    EXPECT_EQ(tela.edtMes->text(), t("12"));
+    tela.UpDown1->setPosition(1);
+    tela.UpDown1->botaoAbaixo()->click();
+    EXPECT_EQ(tela.edtMes->text(), t("01"));
+    tela.UpDown1->botaoAcima()->click();
+    EXPECT_EQ(tela.edtMes->text(), t("02"));
+    tela.UpDown2->setPosition(2005);
+    tela.UpDown2->botaoAbaixo()->click();
+    EXPECT_EQ(tela.edtAno->text(), t("2005"));
+    tela.UpDown2->setPosition(30000);
+    EXPECT_EQ(tela.edtAno->text(), t("30000")); // no thousands separator
+}
+
+TEST_F(TransmissaoUiTest, DuplicatesRefuseTheExportAndAreListed)
+{
+    for (int i = 0; i < 2; ++i)
+        executa(t("insert into TB_A_CONSOLIDADO (CO_PROCEDIMENTO, DT_COMPETENCIA, NU_QUANTIDADE, "
+                  "FONTE_REMU, REG_OPS) values ('0301010048', '052013', '3', '2', '')"));
+    Tfrm_Transmissao tela(dados, user, estado);
+    tela.show();
+    int linhas = -1;
+    QString titulo;
+    QString motivos;
+    QTimer::singleShot(0, [&] {
+        auto* janela = qobject_cast<TFrmConsolidadosDuplicados*>(QApplication::activeModalWidget());
+        ASSERT_NE(janela, nullptr);
+        titulo = janela->windowTitle();
+        linhas = janela->DBGrid1->model()->rowCount();
+        motivos = janela->GroupBox1->title();
+        EXPECT_EQ(janela->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+                  t("Total Duplicados"));
+        EXPECT_EQ(janela->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(),
+                  t("Fonte Remuneração"));
+        if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+            janela->grab().save(QDir(qEnvironmentVariable("ORVA_IMAGENS"))
+                                    .filePath(t("TFrmConsolidadosDuplicados.png")));
+        janela->close();
+    });
+    tela.SpeedButton3->click();
+    EXPECT_EQ(linhas, 1);
+    EXPECT_EQ(titulo,
+              t("Estes registros devem ser corrigidos no cadastro de atendimento consolodado"));
+    EXPECT_EQ(motivos, t("Motivos"));
+    EXPECT_EQ(user.textos(), QStringList{remessa::MensagemDuplicados()});
+    EXPECT_TRUE(tela.isVisible()); // the screen stays open; nothing ran
+    EXPECT_TRUE(QDir(QDir(pasta()).filePath(t("Backups"))).isEmpty());
+}
+
+TEST_F(TransmissaoUiTest, OkClosesTheScreenAndExportsTheChosenMonth)
+{
+    Tfrm_Transmissao tela(dados, user, estado);
+    tela.pastaTrabalho = pasta();
+    tela.show();
+    tela.UpDown2->setPosition(2013);
+    tela.UpDown1->setPosition(5);
+    user.arquivos.enqueue(QDir(pasta()).filePath(t("1234567201305.RVA")));
+    tela.SpeedButton3->click();
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(estado.NuRemessa, t("1234567201305"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(pasta()).filePath(t("1234567201305.ZIP"))));
+    ASSERT_FALSE(user.textos().isEmpty());
+    EXPECT_TRUE(user.textos().last().startsWith(t("Foi gerado um Backup da base")));
+    // The data module's connection is open again after the backup.
+    EXPECT_TRUE(dados.SQLConn.aberta());
+}
+
+} // namespace
