@@ -1,0 +1,64 @@
+#include "remittance/ArquivoTexto.h"
+#include "support/BancoTeste.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+class ExportaRemessaCliTest : public BancoTeste
+{
+protected:
+    // Runs orva01-cli with the test's program folder; the test's own connection is closed
+    // meanwhile, as the embedded engine keeps the file to one process.
+    int cli(const QStringList& args)
+    {
+        conexao().fecha();
+        QProcess p;
+        p.start(t(ORVA_CLI), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        saidaPadrao = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        conexao().garanteAberta();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+    QString saidaPadrao;
+};
+
+TEST_F(ExportaRemessaCliTest, ExitCodeIsZeroOnlyWhenTheFileWasWritten)
+{
+    criaBanco();
+    executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
+    executa(t("insert into DORV200 (PRONT, NOME, UF) values ('P1', 'AN', 'SP')"));
+    executa(t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, CO_MODALIDADE) "
+              "values (1, 'P1', '2013/05/02', '2013/05/03', '01')"));
+    const QString saida = QDir(pasta()).filePath(t("saida"));
+    QDir().mkpath(saida);
+    const QString erros = QDir(pasta()).filePath(t("erros.txt"));
+
+    EXPECT_EQ(cli({t("exporta-remessa"), t("--competencia"), t("052013"), t("--saida"), saida,
+                   t("--erros"), erros}),
+              1)
+        << saidaPadrao.toStdString();
+    EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
+    const QStringList listagem = remessa::LeLinhas(erros);
+    EXPECT_TRUE(listagem.contains(t("    P1 - AN"))) << listagem.join(u'\n').toStdString();
+    EXPECT_TRUE(saidaPadrao.contains(t("Foi gerado um Backup da base")));
+
+    // April has nothing: a file without movement is written.
+    EXPECT_EQ(cli({t("exporta-remessa"), t("--competencia"), t("042013"), t("--saida"), saida}), 0)
+        << saidaPadrao.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(saida).filePath(t("1234567201304.RVA"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(saida).filePath(t("1234567201304.ZIP"))));
+
+    EXPECT_EQ(cli({t("exporta-remessa"), t("--competencia"), t("2013")}), 1);
+}
+
+} // namespace
