@@ -23,6 +23,22 @@ constexpr int CACHE_MAXIMO = 512;
 
 const QDate DATA_BASE(1858, 11, 17); // day zero of ISC_DATE
 
+ContagemSql g_contagem;
+
+void contaExecucao(unsigned tipo)
+{
+    if (tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_select_for_upd)
+        ++g_contagem.selects;
+    else if (tipo == isc_info_sql_stmt_insert)
+        ++g_contagem.inserts;
+    else if (tipo == isc_info_sql_stmt_update)
+        ++g_contagem.updates;
+    else if (tipo == isc_info_sql_stmt_delete)
+        ++g_contagem.deletes;
+    else
+        ++g_contagem.outros;
+}
+
 bool ehCacheavel(unsigned tipo)
 {
     return tipo == isc_info_sql_stmt_select || tipo == isc_info_sql_stmt_insert
@@ -68,6 +84,11 @@ struct Coluna
 };
 
 } // namespace
+
+ContagemSql contagemSql()
+{
+    return g_contagem;
+}
 
 QString traduzParametros(const QString& sql, QStringList& nomes)
 {
@@ -151,6 +172,7 @@ struct QueryImpl
             ci.attachment->prepare(&st, traHandle(), 0, traduzido.toUtf8().constData(),
                                    conexao.dialeto(), IStatement::PREPARE_PREFETCH_METADATA);
         novo->tipo = novo->statement->getType(&st);
+        ++g_contagem.preparados;
         novo->emUso = true;
         if (ehCacheavel(novo->tipo) && !ci.cache.contains(sql)) {
             if (ci.cache.size() >= CACHE_MAXIMO) {
@@ -504,6 +526,7 @@ int Query::exec()
             d->autoTra = fbIniciaTransacao(d->conexao.impl().attachment);
         d->prepara(st);
         d->montaEntrada(st, entradaMeta, entrada);
+        contaExecucao(d->preparado->tipo);
         IStatement* stmt = d->preparado->statement;
         if (ehSelect(d->preparado->tipo)) {
             d->leColunas(st);

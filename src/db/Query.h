@@ -73,6 +73,27 @@ private:
     std::unique_ptr<QueryImpl> d;
 };
 
+// Statements run through this layer since the program started, by kind: how many were
+// prepared (not found free in the statement cache) and how many were executed. Read by
+// the benchmarks to size their floors; nothing in the program depends on it.
+struct ContagemSql
+{
+    qint64 preparados = 0;
+    qint64 selects = 0;
+    qint64 inserts = 0;
+    qint64 updates = 0;
+    qint64 deletes = 0;
+    qint64 outros = 0;
+
+    qint64 executados() const { return selects + inserts + updates + deletes + outros; }
+    ContagemSql operator-(const ContagemSql& antes) const
+    {
+        return {preparados - antes.preparados, selects - antes.selects, inserts - antes.inserts,
+                updates - antes.updates,       deletes - antes.deletes, outros - antes.outros};
+    }
+};
+ContagemSql contagemSql();
+
 // Turns ":name" parameters into "?" outside quotes and comments; returns the names in
 // order of appearance (upper case, repeated where a name is used twice).
 QString traduzParametros(const QString& sql, QStringList& nomes);

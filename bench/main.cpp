@@ -1,0 +1,520 @@
+// orva01-bench: builds synthetic months and measures the remittance export, the import of
+// the file it wrote, and the lookup filter over the ICD-10 table. Each measured operation
+// runs in a child process of its own (this program called with --passo), so that its peak
+// memory is its own; the child runs the operation's floor right after it, on the same
+// connection. The figures are printed for people to read: nothing here fails a build.
+
+#include "Medicao.h"
+#include "db/Conexao.h"
+#include "db/DataModule1.h"
+#include "db/ParametrosConexao.h"
+#include "gerador/GeradorMes.h"
+#include "remittance/ExportaRemessa.h"
+#include "shell/ui/TF_ConsultaQuery.h"
+#include "validation/TValidaCampos.h"
+#ifdef ORVA_BENCH_IMPORTACAO
+#include "remittance/ImportaRemessa.h"
+#endif
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <exception>
+
+using medicao::Cronometro;
+using medicao::Resultado;
+
+namespace {
+
+QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+void escreve(const QString& texto)
+{
+    std::fputs(texto.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+db::ParametrosConexao parametros(const QString& banco)
+{
+    db::ParametrosConexao p = db::ParametrosConexao::padrao();
+    p.define(t("Database"), banco);
+    return p;
+}
+
+// ------------------------------------------------------------------ child steps
+
+Resultado passoExporta(const QString& banco, const QString& pasta, const QString& competencia)
+{
+    Resultado r;
+    r.nome = t("exporta");
+    db::Conexao conexao;
+    conexao.abre(parametros(banco));
+    gerador::InteracaoSilenciosa user;
+    user.arquivoGravacao = QDir(pasta).filePath(t("remessa.RVA"));
+    EstadoRemessa estado;
+    TValidaCampos valida(conexao);
+    valida.defineUsuario(&user);
+    remessa::ContextoExportacao cx{conexao, valida, user, estado, pasta};
+
+    const db::ContagemSql antes = db::contagemSql();
+    r.baseKb = medicao::memoriaAtualKb();
+    medicao::zeraPicoMemoria();
+    Cronometro relogio;
+    const remessa::ResultadoExportacao saida = remessa::ExportaRemessa(cx, competencia);
+    r.segundos = relogio.segundos();
+    r.picoKb = medicao::picoMemoriaKb();
+    r.contagem = db::contagemSql() - antes;
+    r.registros = estado.QtRegLidos;
+    if (!saida.arquivoGravado) {
+        const int blocos = user.listagens.isEmpty() ? 0 : int(user.listagens.first().size());
+        r.observacao = QStringLiteral("NO FILE WRITTEN (%1 listing lines)").arg(blocos);
+    } else {
+        r.observacao = saida.arquivoRemessa;
+    }
+    r.segundosPiso = medicao::piso(conexao, r.contagem, false);
+    return r;
+}
+
+#ifdef ORVA_BENCH_IMPORTACAO
+Resultado passoImporta(const QString& banco, const QString& arquivo, const QString& pasta)
+{
+    Resultado r;
+    r.nome = t("importa");
+    qputenv("ORVA01_HOME", pasta.toLocal8Bit());
+    parametros(banco).salva(QDir(pasta).filePath(t("ORVA.INI")));
+    gerador::InteracaoSilenciosa user;
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        throw std::runtime_error("o módulo de dados não abriu o banco");
+    EstadoRemessa estado;
+    remessa::ImportaRemessa importacao(dados, user, estado);
+
+    const db::ContagemSql antes = db::contagemSql();
+    r.baseKb = medicao::memoriaAtualKb();
+    medicao::zeraPicoMemoria();
+    Cronometro relogio;
+    const remessa::ResultadoImportacao saida = importacao.executa(arquivo);
+    r.segundos = relogio.segundos();
+    r.picoKb = medicao::picoMemoriaKb();
+    r.contagem = db::contagemSql() - antes;
+    r.registros = estado.QtRegLidos;
+    r.observacao = saida.importado
+                       ? QStringLiteral("imported")
+                       : QStringLiteral("NOT IMPORTED (%1 listing lines)").arg(saida.erros.size());
+    r.segundosPiso = medicao::piso(dados.SQLConn, r.contagem, true);
+    return r;
+}
+#endif
+
+// One CriaQuery per keystroke while typing a word into the search value, on the ICD-10
+// table as the diagnosis fields open it.
+Resultado passoConsulta(const QString& banco, const QString& chave, const QString& digitado)
+{
+    Resultado r;
+    r.nome = t("consulta");
+    db::Conexao conexao;
+    conexao.abre(parametros(banco));
+    gerador::InteracaoSilenciosa user;
+    TF_ConsultaQuery dialogo(conexao, user);
+    dialogo.setWindowTitle(t("Consulta Tabela da DKPL150"));
+    dialogo.defineComando(t("select CID10, DESCR from DKPL150"));
+    dialogo.Chave1 = t("DESCR");
+    dialogo.Chave2 = t("CID10");
+    dialogo.show();
+    QApplication::processEvents();
+    dialogo.ChaveIndice->setCurrentIndex(dialogo.ChaveIndice->findText(chave));
+    QApplication::processEvents();
+
+    r.baseKb = medicao::memoriaAtualKb();
+    medicao::zeraPicoMemoria();
+    QStringList tempos;
+    double primeiro = 0;
+    double maior = 0;
+    double soma = 0;
+    int linhasPrimeiro = 0;
+    const db::ContagemSql antes = db::contagemSql();
+    for (qsizetype i = 1; i <= digitado.size(); ++i) {
+        dialogo.Edit1->setText(digitado.left(i));
+        Cronometro relogio;
+        dialogo.CriaQuery();
+        const double s = relogio.segundos();
+        if (i == 1) {
+            primeiro = s;
+            linhasPrimeiro = dialogo.linhas();
+        }
+        maior = std::max(maior, s);
+        soma += s;
+        tempos << QStringLiteral("%1:%2ms/%3")
+                      .arg(digitado.left(i))
+                      .arg(s * 1000, 0, 'f', 1)
+                      .arg(dialogo.linhas());
+    }
+    r.contagem = db::contagemSql() - antes;
+    r.picoKb = medicao::picoMemoriaKb();
+    r.segundos = primeiro;
+    r.registros = linhasPrimeiro;
+    r.observacao = QStringLiteral("max %1 ms, mean %2 ms; ")
+                       .arg(maior * 1000, 0, 'f', 1)
+                       .arg(soma * 1000 / double(digitado.size()), 0, 'f', 1)
+                   + tempos.join(u' ');
+    return r;
+}
+
+int executaPasso(QStringList args)
+{
+    try {
+        const QString passo = args.takeFirst();
+        Resultado r;
+        if (passo == QLatin1String("exporta"))
+            r = passoExporta(args.value(0), args.value(1), args.value(2));
+#ifdef ORVA_BENCH_IMPORTACAO
+        else if (passo == QLatin1String("importa"))
+            r = passoImporta(args.value(0), args.value(1), args.value(2));
+#endif
+        else if (passo == QLatin1String("consulta"))
+            r = passoConsulta(args.value(0), args.value(1), args.value(2));
+        else
+            throw std::runtime_error("passo desconhecido");
+        escreve(r.serializa());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "erro: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "erro desconhecido\n");
+    }
+    return 1;
+}
+
+// ------------------------------------------------------------------ parent
+
+struct Opcoes
+{
+    int atendimentos = 20000;
+    int consolidados = 2000;
+    int atendimentosPequeno = 2000;
+    int consolidadosPequeno = 200;
+    std::uint64_t semente = 1;
+    QString competencia = t("062022");
+    QString refdata = t(ORVA_REFDATA_DIR);
+    QString pasta;
+    bool manter = false;
+};
+
+QString maquina()
+{
+    QString cpu;
+    QFile c(t("/proc/cpuinfo"));
+    if (c.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : c.readAll().split('\n')) {
+            if (l.startsWith("model name")) {
+                cpu = QString::fromLatin1(l.mid(l.indexOf(':') + 1).trimmed());
+                break;
+            }
+        }
+    }
+    qint64 memoria = 0;
+    QFile m(t("/proc/meminfo"));
+    if (m.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& l : m.readAll().split('\n')) {
+            if (l.startsWith("MemTotal:"))
+                memoria = l.mid(9).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    return QStringLiteral("%1 cores, %2, %3 GiB RAM")
+        .arg(QThread::idealThreadCount())
+        .arg(cpu.isEmpty() ? t("unknown CPU") : cpu)
+        .arg(double(memoria) / 1048576.0, 0, 'f', 1);
+}
+
+std::optional<Resultado> filho(const QStringList& args, QString& erro)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{t("--passo")} + args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        erro = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        if (erro.isEmpty())
+            erro = QStringLiteral("the step ended with code %1").arg(p.exitCode());
+        return std::nullopt;
+    }
+    for (const QString& linha : QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n')) {
+        if (linha.startsWith(QLatin1String("RESULTADO\t")))
+            return Resultado::le(linha);
+    }
+    erro = QStringLiteral("the step printed no result");
+    return std::nullopt;
+}
+
+QString mb(qint64 kb)
+{
+    return QStringLiteral("%1 MB").arg(double(kb) / 1024.0, 0, 'f', 1);
+}
+
+void imprime(const QString& rotulo, const Resultado& r)
+{
+    const db::ContagemSql& c = r.contagem;
+    escreve(QStringLiteral("%1  %2 records in %3 s = %4 records/s; peak memory %5 (%6 before)")
+                .arg(rotulo, -28)
+                .arg(r.registros)
+                .arg(r.segundos, 0, 'f', 2)
+                .arg(r.segundos > 0 ? double(r.registros) / r.segundos : 0, 0, 'f', 0)
+                .arg(mb(r.picoKb), mb(r.baseKb)));
+    escreve(QStringLiteral("%1  statements: %2 prepared; executed %3 select, %4 insert, %5 "
+                           "update, %6 delete, %7 other")
+                .arg(QString(), -28)
+                .arg(c.preparados)
+                .arg(c.selects)
+                .arg(c.inserts)
+                .arg(c.updates)
+                .arg(c.deletes)
+                .arg(c.outros));
+    if (r.segundosPiso >= 0) {
+        const double razao = r.segundosPiso > 0 ? r.segundos / r.segundosPiso : 0;
+        escreve(QStringLiteral("%1  floor (%2 bare point look-ups + %3 inserts): %4 s; ratio "
+                               "%5x (target <= 3x)%6")
+                    .arg(QString(), -28)
+                    .arg(c.selects + c.updates + c.deletes)
+                    .arg(c.inserts)
+                    .arg(r.segundosPiso, 0, 'f', 2)
+                    .arg(razao, 0, 'f', 2)
+                    .arg(razao > 3 ? t("  ABOVE TARGET") : QString()));
+    }
+    if (!r.observacao.isEmpty())
+        escreve(QStringLiteral("%1  %2").arg(QString(), -28).arg(r.observacao));
+}
+
+struct Mes
+{
+    QString banco;
+    gerador::ResumoMes resumo;
+    double segundos = 0;
+};
+
+Mes criaMes(const QString& pasta, const QString& nome, const QString& referencias,
+            const gerador::Referencias& refs, const Opcoes& o, int atendimentos, int consolidados)
+{
+    Mes m;
+    m.banco = QDir(pasta).filePath(nome + t(".FDB"));
+    QFile::remove(m.banco);
+    QFile::copy(referencias, m.banco);
+    QFile::setPermissions(m.banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Cronometro relogio;
+    db::Conexao c;
+    c.abre(parametros(m.banco));
+    gerador::OpcoesMes op;
+    op.semente = o.semente;
+    op.competencia = o.competencia;
+    op.atendimentos = atendimentos;
+    op.consolidados = consolidados;
+    m.resumo = gerador::geraMes(c, refs, gerador::estabelecimentoPadrao(refs), op);
+    c.fecha();
+    m.segundos = relogio.segundos();
+    return m;
+}
+
+int executaBench(const Opcoes& o)
+{
+    escreve(t("ORVA01 benchmark (release build) on ") + maquina());
+    std::unique_ptr<QTemporaryDir> temporaria;
+    QString pasta = o.pasta;
+    if (pasta.isEmpty()) {
+        temporaria = std::make_unique<QTemporaryDir>(QDir::tempPath() + t("/orva01-bench-XXXXXX"));
+        temporaria->setAutoRemove(!o.manter);
+        pasta = temporaria->path();
+    }
+    QDir().mkpath(pasta);
+    qputenv("ORVA01_HOME", pasta.toLocal8Bit());
+
+    // References, then the months on copies of them.
+    Cronometro relogio;
+    const gerador::Referencias refs = gerador::carregaReferencias(
+        o.refdata + t("/procedures-2022-06"),
+        o.refdata + t("/health-plan-operators/operadoras.txt"), o.semente);
+    const QString referencias = QDir(pasta).filePath(t("REFERENCIAS.FDB"));
+    QFile::remove(referencias);
+    gerador::criaBancoReferencias(referencias, refs);
+    escreve(QStringLiteral("references: %1 procedures, %2 ICD-10 codes, %3 operators, %4 "
+                           "municipalities (%5) written in %6 s")
+                .arg(refs.procedimentos.size())
+                .arg(refs.cids.size())
+                .arg(refs.operadoras.size())
+                .arg(refs.municipios.size())
+                .arg(refs.origem)
+                .arg(relogio.segundos(), 0, 'f', 1));
+
+    struct Tamanho
+    {
+        QString nome;
+        int atendimentos;
+        int consolidados;
+    };
+    QList<Tamanho> tamanhos;
+    if (o.atendimentosPequeno > 0 && o.atendimentosPequeno < o.atendimentos)
+        tamanhos.append({t("PEQUENO"), o.atendimentosPequeno, o.consolidadosPequeno});
+    tamanhos.append({t("MES"), o.atendimentos, o.consolidados});
+
+    QList<Resultado> exportacoes;
+    for (const Tamanho& tam : tamanhos) {
+        const Mes m =
+            criaMes(pasta, tam.nome, referencias, refs, o, tam.atendimentos, tam.consolidados);
+        const gerador::ResumoMes& r = m.resumo;
+        escreve(QString());
+        escreve(QStringLiteral("month %1/%2, seed %3: %4 patients, %5 internments (%6 births, %7 "
+                               "deaths), %8 ambulatory, %9 consolidated; generated in %10 s")
+                    .arg(o.competencia.left(2), o.competencia.mid(2))
+                    .arg(o.semente)
+                    .arg(r.pacientes)
+                    .arg(r.internacoes)
+                    .arg(r.partos)
+                    .arg(r.obitos)
+                    .arg(r.ambulatoriais)
+                    .arg(r.consolidados)
+                    .arg(m.segundos, 0, 'f', 1));
+
+        const QString saida = QDir(pasta).filePath(tam.nome + t("-saida"));
+        QDir().mkpath(saida);
+        QString erro;
+        const auto exp = filho({t("exporta"), m.banco, saida, o.competencia}, erro);
+        const QString rotulo =
+            QStringLiteral("export %1+%2").arg(tam.atendimentos).arg(tam.consolidados);
+        if (!exp) {
+            escreve(rotulo + t(": FAILED: ") + erro);
+            continue;
+        }
+        imprime(rotulo, *exp);
+        exportacoes.append(*exp);
+
+#ifdef ORVA_BENCH_IMPORTACAO
+        const QString destino = QDir(pasta).filePath(tam.nome + t("-IMPORTA.FDB"));
+        QFile::remove(destino);
+        QFile::copy(referencias, destino);
+        QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString pastaImp = QDir(pasta).filePath(tam.nome + t("-importa"));
+        QDir().mkpath(pastaImp);
+        const QString rva = QDir(saida).filePath(t("remessa.RVA"));
+        const QString rotuloImp =
+            QStringLiteral("import %1+%2").arg(tam.atendimentos).arg(tam.consolidados);
+        if (!QFileInfo::exists(rva)) {
+            escreve(rotuloImp + t(": skipped, the export wrote no file"));
+        } else if (const auto imp = filho({t("importa"), destino, rva, pastaImp}, erro)) {
+            imprime(rotuloImp, *imp);
+        } else {
+            escreve(rotuloImp + t(": FAILED: ") + erro);
+        }
+#else
+        escreve(t("import: skipped - the remittance import is not part of this build yet"));
+#endif
+    }
+    if (exportacoes.size() == 2 && exportacoes[0].picoKb > 0) {
+        escreve(QString());
+        escreve(QStringLiteral("export peak memory: %1 for %2 records, %3 for %4 records (x%5 "
+                               "for x%6 records)")
+                    .arg(mb(exportacoes[0].picoKb))
+                    .arg(exportacoes[0].registros)
+                    .arg(mb(exportacoes[1].picoKb))
+                    .arg(exportacoes[1].registros)
+                    .arg(double(exportacoes[1].picoKb) / double(exportacoes[0].picoKb), 0, 'f', 2)
+                    .arg(double(exportacoes[1].registros)
+                             / double(std::max<qint64>(1, exportacoes[0].registros)),
+                         0, 'f', 1));
+    }
+
+    escreve(QString());
+    escreve(t("procedure table update: skipped - the loader of the official procedure files is "
+              "not part of this build yet"));
+
+    QString erro;
+    for (const auto& [chave, palavra] :
+         {std::pair{t("DESCR"), t("PNEUMONIA")}, std::pair{t("CID10"), t("J189")}}) {
+        const QString rotulo =
+            QStringLiteral("lookup %1 over %2 ICD-10").arg(chave).arg(refs.cids.size());
+        if (const auto r = filho({t("consulta"), referencias, chave, palavra}, erro)) {
+            escreve(QStringLiteral("%1  first letter: %2 ms for %3 rows (target < 50 ms)%4; "
+                                   "peak memory %5")
+                        .arg(rotulo, -28)
+                        .arg(r->segundos * 1000, 0, 'f', 1)
+                        .arg(r->registros)
+                        .arg(r->segundos * 1000 >= 50 ? t("  ABOVE TARGET") : QString())
+                        .arg(mb(r->picoKb)));
+            escreve(QStringLiteral("%1  %2").arg(QString(), -28).arg(r->observacao));
+        } else {
+            escreve(rotulo + t(": FAILED: ") + erro);
+        }
+    }
+    if (o.manter)
+        escreve(t("files kept in ") + pasta);
+    return 0;
+}
+
+const char* const AJUDA = R"(orva01-bench - figures of the remittance export and import
+
+Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--semente S]
+                    [--competencia MMYYYY] [--refdata FOLDER] [--pasta FOLDER] [--manter]
+
+  --atendimentos N   individual attendances of the measured month (20000)
+  --consolidados K   consolidated rows of the measured month (2000)
+  --pequeno N K      a smaller month exported first, to compare peak memory (2000 200;
+                     0 0 leaves it out)
+  --semente S        seed of the generator (1)
+  --refdata FOLDER   folder of the official tables (the build's ORVA_REFDATA_DIR)
+  --pasta FOLDER     where the databases and files go (a temporary folder)
+  --manter           keep them
+)";
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.first() == QLatin1String("--passo")) {
+        args.removeFirst();
+        return executaPasso(args);
+    }
+    Opcoes o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto proximo = [&]() { return args.value(++i); };
+        if (a == QLatin1String("--atendimentos"))
+            o.atendimentos = proximo().toInt();
+        else if (a == QLatin1String("--consolidados"))
+            o.consolidados = proximo().toInt();
+        else if (a == QLatin1String("--pequeno")) {
+            o.atendimentosPequeno = proximo().toInt();
+            o.consolidadosPequeno = proximo().toInt();
+        } else if (a == QLatin1String("--semente"))
+            o.semente = proximo().toULongLong();
+        else if (a == QLatin1String("--competencia"))
+            o.competencia = proximo();
+        else if (a == QLatin1String("--refdata"))
+            o.refdata = proximo();
+        else if (a == QLatin1String("--pasta"))
+            o.pasta = proximo();
+        else if (a == QLatin1String("--manter"))
+            o.manter = true;
+        else {
+            std::fputs(AJUDA, a == QLatin1String("--help") ? stdout : stderr);
+            return a == QLatin1String("--help") ? 0 : 2;
+        }
+    }
+    try {
+        return executaBench(o);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orva01-bench: %s\n", e.what());
+    }
+    // A figure never fails the build.
+    return 0;
+}
