@@ -4,6 +4,7 @@
 #include "db/DataModule1.h"
 #include "db/ParametrosConexao.h"
 #include "remittance/ArquivoTexto.h"
+#include "remittance/ImportaRemessa.h"
 #include "remittance/TransmissaoRemessa.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
@@ -33,6 +34,12 @@ Comandos:
                          estatística e o protocolo e faz o backup do banco. Com
                          --erros, a listagem de erros vai para ARQUIVO. Código 0 só
                          quando o arquivo de remessa foi gravado.
+  importa-remessa ARQUIVO [--erros ARQUIVO]
+                         Importa um arquivo de remessa (TREG + AAAA + MM + ".RVA")
+                         numa única transação: com qualquer linha inválida nada é
+                         gravado. Grava a estatística e o protocolo. Com --erros, a
+                         listagem de erros vai para ARQUIVO. Código 0 só quando o
+                         arquivo foi importado.
   --help                 Mostra esta ajuda.
 
 A pasta do programa é a pasta do executável, ou a indicada pela variável ORVA01_HOME.
@@ -148,6 +155,32 @@ int exportaRemessa(const QStringList& args, ConsoleExportacao& user)
     return r.exportacao.arquivoGravado ? 0 : 1;
 }
 
+int importaRemessa(const QStringList& args, ConsoleExportacao& user)
+{
+    QString arquivo;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--erros") && i + 1 < args.size()) {
+            user.arquivoErros = QFileInfo(args[++i]).absoluteFilePath();
+        } else if (arquivo.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            arquivo = QFileInfo(args[i]).absoluteFilePath();
+        } else {
+            user.error(QStringLiteral("Opção desconhecida: ") + args[i]);
+            return 1;
+        }
+    }
+    if (arquivo.isEmpty()) {
+        user.error(QStringLiteral("Informe o arquivo de remessa: importa-remessa ARQUIVO"));
+        return 1;
+    }
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        return 1;
+    EstadoRemessa estado;
+    const remessa::ResultadoImportacao r =
+        remessa::ImportaArquivoRemessa(dados, user, estado, arquivo);
+    return r.importado && !r.estatisticaFalhou ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -171,6 +204,9 @@ int main(int argc, char* argv[])
             codigo = 1;
     } else if (comando == QLatin1String("exporta-remessa")) {
         if (!guard(user, [&] { codigo = exportaRemessa(args, user); }))
+            codigo = 1;
+    } else if (comando == QLatin1String("importa-remessa")) {
+        if (!guard(user, [&] { codigo = importaRemessa(args, user); }))
             codigo = 1;
     } else {
         std::fprintf(stderr, "Comando desconhecido: %s\n", qPrintable(comando));

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -573,6 +574,41 @@ TEST_F(ImportaRemessaTest, ExportedMonthImportsIntoAnotherDatabaseUnchanged)
     EXPECT_EQ(estado.QtAtInt, 1);
     EXPECT_EQ(estado.QtAtAmb, 3);
     EXPECT_EQ(estado.QtAtCon, 250);
+}
+
+TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
+{
+    // The embedded engine keeps the database file to one process: close ours meanwhile.
+    auto cli = [&](const QStringList& args, QString& saida) {
+        dados.SQLConn.fecha();
+        conexao().fecha();
+        QProcess p;
+        p.start(t(ORVA_CLI), QStringList{t("importa-remessa")} + args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        saida = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        conexao().garanteAberta();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QString saida;
+    const QString erros = QDir(pasta()).filePath(t("erros.txt"));
+    const QString ruim =
+        arquivo({cabecalho(), linhaInternacao("P001"), poe(linhaConsolidado(), 363, t("  12A "))},
+                "1234567202404.RVA");
+    EXPECT_EQ(cli({ruim, t("--erros"), erros}, saida), 1) << saida.toStdString();
+    EXPECT_EQ(LeLinhas(erros).mid(0, 3),
+              (QStringList{t("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS "),
+                           t("     Procedimento: 0301010048"), t("    ") + MensagemErro(t("78"))}));
+    EXPECT_TRUE(saida.contains(MensagemNaoImportado())) << saida.toStdString();
+    EXPECT_EQ(conta("DORV300"), 0);
+
+    const QString bom = arquivo({cabecalho(), linhaInternacao("P001"), linhaConsolidado()});
+    EXPECT_EQ(cli({bom}, saida), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(MensagemImportado()));
+    EXPECT_EQ(conta("DORV300"), 1);
+    EXPECT_EQ(conta("TB_REMESSA_ESTATISTICA"), 1);
+
+    EXPECT_EQ(cli({}, saida), 1);
+    EXPECT_EQ(cli({QDir(pasta()).filePath(t("nenhum.RVA"))}, saida), 1);
 }
 
 } // namespace
