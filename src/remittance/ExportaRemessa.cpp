@@ -114,6 +114,14 @@ Linha leLinha(const db::Query& q)
     return l;
 }
 
+// A date as the rules read it: ddmmyyyy, or empty when the column holds none, so that a
+// missing admission or birth date is refused as missing (the entry screens never store
+// one, but a row loaded by other means could).
+QString dataRegra(const QDate& data)
+{
+    return data.isValid() ? TextoData(data) : QString();
+}
+
 // One check of the table: assigns its properties, runs the rule, and says how a failure
 // is listed.
 struct Verificacao
@@ -199,7 +207,7 @@ std::vector<Verificacao> verificacoesIndividuais()
          [](const Linha& l) { return QStringLiteral("    Cod.Beneficiario: ") + l.r.CodBen; }});
     // 9
     v.push_back({[](V& c, const Linha& l) {
-                     c.DtNasc = TextoData(l.r.DtNasc);
+                     c.DtNasc = dataRegra(l.r.DtNasc);
                      c.ValidaDtNasc();
                  },
                  &T1,
@@ -207,8 +215,8 @@ std::vector<Verificacao> verificacoesIndividuais()
     // 10
     v.push_back({[](V& c, const Linha& l) {
                      c.StatusErro = STATUS_PASSOU;
-                     c.DtInt = TextoData(l.r.DtInt);
-                     c.DtSai = TextoData(l.r.DtSai);
+                     c.DtInt = dataRegra(l.r.DtInt);
+                     c.DtSai = dataRegra(l.r.DtSai);
                      c.ValidaDtInt();
                  },
                  &T3,
@@ -217,8 +225,8 @@ std::vector<Verificacao> verificacoesIndividuais()
     v.push_back({[](V& c, const Linha& l) {
                      c.Kav = l.r.Kav;
                      c.Pront = l.r.Pront;
-                     c.DtSai = TextoData(l.r.DtSai);
-                     c.DtInt = TextoData(l.r.DtInt);
+                     c.DtSai = dataRegra(l.r.DtSai);
+                     c.DtInt = dataRegra(l.r.DtInt);
                      c.Proc = l.r.ProcRea;
                      c.Modalidade = l.r.CoModalidade;
                      c.Id_Internacao = l.IdInternacao;
@@ -244,8 +252,8 @@ std::vector<Verificacao> verificacoesIndividuais()
                  {}});
     // 14
     v.push_back({[](V& c, const Linha& l) {
-                     c.DtInt = TextoData(l.r.DtInt);
-                     c.DtSai = TextoData(l.r.DtSai);
+                     c.DtInt = dataRegra(l.r.DtInt);
+                     c.DtSai = dataRegra(l.r.DtSai);
                      c.DiasUti = l.r.DiasUti;
                      c.ValidaDiasUti();
                  },

@@ -326,6 +326,21 @@ TEST_F(ExportaRemessaTest, RefusedConsolidatedRowShowsItsSourceBeforeTheMessage)
     EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(ExportaRemessaTest, AttendanceWithoutAdmissionDateIsRefused)
+{
+    paciente("P1", "MARIA DA SILVA");
+    atendimento(1, "P1", QDate(), QDate(2013, 5, 31), "02");
+    exporta();
+    EXPECT_EQ(estado.ErroRemessa, 1);
+    ASSERT_EQ(user.listagens.size(), 1);
+    const QString listagem = user.listagens.first().join(u'\n');
+    EXPECT_TRUE(listagem.contains(t("    CADASTRO DE ATENDIMENTOS INDIVIDUALIZADOS \n"
+                                    "    P1 - MARIA DA SILVA\n"
+                                    "    Data  Internação obrigatória\n")))
+        << listagem.toStdString();
+    EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ExportaRemessaTest, TwoExportsInARowStartFromZero)
 {
     paciente("P1", "MARIA DA SILVA");
