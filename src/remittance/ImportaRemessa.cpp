@@ -132,12 +132,8 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
         return resultado;
     }
 
-    m_estado.QtRegLidos = int(linhas.size());
-    const int total = int(linhas.size()) - 1;
-    m_user.progressCaption(QStringLiteral("PROGRESSO DA IMPORTAÇÃO"));
-    m_user.progress(0, total);
-    int feito = 0;
-
+    // Everything the import writes, and everything its checks read, goes through this one
+    // transaction; leaving without a commit gives it all back.
     db::Transaction transacao(m_dados.SQLConn);
     TValidaCampos valida(db::Contexto{&m_dados.SQLConn, &transacao});
     valida.defineUsuario(&m_user);
@@ -146,6 +142,12 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     e.versao = versao;
     e.layout103 = nivel == QLatin1String("103");
     e.treg = cabecalho.mid(1, 7);
+
+    m_estado.QtRegLidos = int(linhas.size());
+    const int total = int(linhas.size()) - 1;
+    m_user.progressCaption(QStringLiteral("PROGRESSO DA IMPORTAÇÃO"));
+    m_user.progress(0, total);
+    int feito = 0;
 
     try {
         try {
