@@ -47,7 +47,10 @@ struct ConexaoImpl
     void fecha();
 };
 
-// Starts a read-committed, waiting, read-write transaction.
-Firebird::ITransaction* fbIniciaTransacao(Firebird::IAttachment* attachment);
+// Starts a read-committed, waiting transaction, read-write unless `somenteLeitura`. A
+// read-only read-committed transaction is committed by the server when it starts, so ending
+// it writes nothing to the database file.
+Firebird::ITransaction* fbIniciaTransacao(Firebird::IAttachment* attachment,
+                                          bool somenteLeitura = false);
 
 } // namespace db

@@ -522,8 +522,15 @@ int Query::exec()
     QByteArray entrada;
     int afetadas = 0;
     try {
-        if (!d->transacao)
-            d->autoTra = fbIniciaTransacao(d->conexao.impl().attachment);
+        if (!d->transacao) {
+            // A plain select whose statement is already prepared reads in a read-only
+            // transaction: the same committed rows, without a commit written to the file for
+            // every look-up (a batch runs tens of thousands of them).
+            const StatementPreparado* cacheado = d->conexao.impl().cache.value(d->sql);
+            const bool leitura =
+                cacheado && !cacheado->emUso && cacheado->tipo == isc_info_sql_stmt_select;
+            d->autoTra = fbIniciaTransacao(d->conexao.impl().attachment, leitura);
+        }
         d->prepara(st);
         d->montaEntrada(st, entradaMeta, entrada);
         contaExecucao(d->preparado->tipo);

@@ -7,7 +7,7 @@ using namespace Firebird;
 
 namespace db {
 
-ITransaction* fbIniciaTransacao(IAttachment* attachment)
+ITransaction* fbIniciaTransacao(IAttachment* attachment, bool somenteLeitura)
 {
     FbStatus st;
     IXpbBuilder* tpb =
@@ -15,7 +15,7 @@ ITransaction* fbIniciaTransacao(IAttachment* attachment)
     tpb->insertTag(&st, isc_tpb_read_committed);
     tpb->insertTag(&st, isc_tpb_rec_version);
     tpb->insertTag(&st, isc_tpb_wait);
-    tpb->insertTag(&st, isc_tpb_write);
+    tpb->insertTag(&st, somenteLeitura ? isc_tpb_read : isc_tpb_write);
     ITransaction* tra = nullptr;
     try {
         tra = attachment->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
