@@ -23,9 +23,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-bench: build
-	cmake --build $(BUILD_DIR) --target orva01-bench
-	$(BUILD_DIR)/bench/orva01-bench
+# Figures are measured on a release build of their own.
+BENCH_DIR ?= build-bench
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target orva01-bench
+	$(BENCH_DIR)/bench/orva01-bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
