@@ -10,6 +10,7 @@
 #include "db/ParametrosConexao.h"
 #include "gerador/GeradorMes.h"
 #include "remittance/ExportaRemessa.h"
+#include "shell/ConsultaSql.h"
 #include "shell/ui/TF_ConsultaQuery.h"
 #include "validation/TValidaCampos.h"
 #ifdef ORVA_BENCH_IMPORTACAO
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -163,9 +165,27 @@ Resultado passoConsulta(const QString& banco, const QString& chave, const QStrin
     }
     r.contagem = db::contagemSql() - antes;
     r.picoKb = medicao::picoMemoriaKb();
+
+    // Where the first letter's time goes: the statement and its rows alone, without the grid.
+    const ConsultaSql sql =
+        CriaQuerySql(dialogo.Memo1->toPlainText(), chave, digitado.left(1), QString(), false);
+    Cronometro soStatement;
+    {
+        db::Query q(conexao, sql.sql);
+        if (!sql.valor.isNull())
+            q.bind(t("VALOR_PESQUISA"), sql.valor);
+        q.exec();
+        while (q.next()) {
+            q.value(0);
+            q.value(1);
+        }
+    }
+    const double segundosStatement = soStatement.segundos();
     r.segundos = primeiro;
     r.registros = linhasPrimeiro;
-    r.observacao = QStringLiteral("max %1 ms, mean %2 ms; ")
+    r.observacao = QStringLiteral("first letter's statement and rows alone %1 ms; max %2 ms, "
+                                  "mean %3 ms; ")
+                       .arg(segundosStatement * 1000, 0, 'f', 1)
                        .arg(maior * 1000, 0, 'f', 1)
                        .arg(soma * 1000 / double(digitado.size()), 0, 'f', 1)
                    + tempos.join(u' ');
