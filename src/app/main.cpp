@@ -1,12 +1,48 @@
 #include "db/BancoPadrao.h"
 #include "db/DataModule1.h"
+#include "remittance/EstadoRemessa.h"
+#include "remittance/ImportaRemessa.h"
+#include "remittance/ui/TFrmConsolidadosDuplicados.h"
+#include "remittance/ui/TFrmConsultarRemessas.h"
+#include "remittance/ui/Tfrm_Transmissao.h"
+#include "reports/ui/PreviewDialog.h"
 #include "shell/Aplicacao.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
 #include "shell/ui/AplicacaoOrva.h"
+#include "shell/ui/Janelas.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/QtInteraction.h"
 #include "shell/ui/TfrmSplash.h"
+
+#include <QFrame>
+
+namespace {
+
+// The remittance commands: export, import, duplicates, consultation of the statistics. They share
+// the run state of the last export or import, which the protocol reprint reads.
+void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
+                 EstadoRemessa& estado)
+{
+    frmMain.defineComando(QStringLiteral("GerarArquivoparaEnvio1Click"), [&] {
+        frmMain.exibeModal(new Tfrm_Transmissao(dados, user, estado, frmMain.Cores, &frmMain));
+    });
+    frmMain.defineComando(QStringLiteral("FrmConsolidadosDuplicados"), [&] {
+        frmMain.exibeModal(new TFrmConsolidadosDuplicados(dados, &frmMain));
+    });
+    frmMain.defineComando(QStringLiteral("ImportaArquivoORV40201Click"),
+                          [&] { remessa::ImportaArquivoORV40201Click(dados, user, estado); });
+    auto consulta = [&](int tag) {
+        auto* tela = new TFrmConsultarRemessas(dados.SQLConn, estado, user, tag, &frmMain);
+        marcaPainel(tela->Panel1);
+        frmMain.exibeModal(tela);
+    };
+    frmMain.defineComando(QStringLiteral("Estatstica1Click"), [consulta] { consulta(0); });
+    frmMain.defineComando(QStringLiteral("RemessasGeradasEstatstica1Click"),
+                          [consulta] { consulta(1); });
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +51,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("ORVA01"));
     QtInteraction user;
     app.defineTratador(&user);
+    // Reports saved as PDF are then shown in the print preview.
+    report::installPreviewDialog();
 
     // 2. The splash, shown and painted at once; it fills its bar and releases itself.
     auto* splash = new TfrmSplash;
@@ -29,12 +67,14 @@ int main(int argc, char* argv[])
     // folder gets its ORVA.INI and database.
     guard(user, [] { db::preparaBancoPadrao(pastaPrograma()); });
     TDataModule1 DataModule1;
+    EstadoRemessa estadoRemessa;
     guard(user, [&] { DataModule1.DataModuleCreate(user); });
 
     // 5. The main window; the windows of the other subsystems are created when their
     // commands run.
     TfrmMain frmMain(DataModule1, user);
     user.setParent(&frmMain);
+    ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.
