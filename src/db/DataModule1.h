@@ -3,6 +3,7 @@
 #include "db/ClientDataset.h"
 #include "db/Conexao.h"
 #include "db/Transaction.h"
+#include "shell/AlreadyReported.h"
 
 #include <QList>
 #include <QString>
@@ -126,7 +127,7 @@ private:
 namespace db {
 
 // ProximaChave gave up: the user has already been shown "Erro ao criar Chave ".
-class ChaveNaoCriada : public DbError
+class ChaveNaoCriada : public DbError, public AlreadyReported
 {
 public:
     using DbError::DbError;

@@ -1,6 +1,6 @@
 #include "shell/Guard.h"
 
-#include <exception>
+#include "shell/AlreadyReported.h"
 
 bool guard(UserInteraction& user, const std::function<void()>& action)
 {
@@ -8,7 +8,13 @@ bool guard(UserInteraction& user, const std::function<void()>& action)
         action();
         return true;
     } catch (const std::exception& e) {
-        user.information(QString::fromUtf8(e.what()));
+        reportFailure(user, e);
     }
     return false;
+}
+
+void reportFailure(UserInteraction& user, const std::exception& e)
+{
+    if (dynamic_cast<const AlreadyReported*>(&e) == nullptr)
+        user.information(QString::fromUtf8(e.what()));
 }

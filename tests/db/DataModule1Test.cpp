@@ -1,6 +1,7 @@
 #include "db/DataModule1.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "shell/Guard.h"
 #include "support/BancoTeste.h"
 
 #include <QDateTime>
@@ -285,6 +286,23 @@ TEST_F(DataModule1Test, CounterIsWrittenInTheCallersTransactionAndRetriedWhenItM
     EXPECT_THROW(dados.GravaRegistro(dados.CDS_Pacientes), db::ChaveNaoCriada);
     EXPECT_EQ(dados.CDS_Pacientes.estado(), ClientDataset::Estado::Insercao);
     EXPECT_EQ(escalar(QStringLiteral("select count(*) from DORV200")).toInt(), 0);
+}
+
+TEST_F(DataModule1Test, UnderTheErrorHandlerAFailedKeyIsShownOnceAndOtherFailuresAsBefore)
+{
+    // ProximaChave shows its own error box; guard must not add an information box.
+    EXPECT_FALSE(guard(user, [&] { dados.ProximaChave(QStringLiteral("NAOEXISTE")); }));
+    ASSERT_EQ(user.mensagens.size(), 1);
+    EXPECT_EQ(user.mensagens[0],
+              (ScriptedInteraction::Mensagem{"error", "Erro ao criar Chave NAOEXISTE"}));
+
+    // A failure nobody has shown yet still reaches the user, with its text.
+    user.mensagens.clear();
+    EXPECT_FALSE(guard(user, [&] { executa(QStringLiteral("select * from NAO_EXISTE")); }));
+    ASSERT_EQ(user.mensagens.size(), 1);
+    EXPECT_EQ(user.mensagens[0].tipo, QStringLiteral("information"));
+    EXPECT_TRUE(user.mensagens[0].texto.contains(QLatin1String("NAO_EXISTE")))
+        << qPrintable(user.mensagens[0].texto);
 }
 
 TEST_F(DataModule1Test, DeletingAConsolidatedRowDeletesItsWholeCombination)

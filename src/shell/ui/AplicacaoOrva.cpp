@@ -1,8 +1,6 @@
 #include "shell/ui/AplicacaoOrva.h"
 
-#include "shell/UserInteraction.h"
-
-#include <exception>
+#include "shell/Guard.h"
 
 AplicacaoOrva::AplicacaoOrva(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -14,7 +12,7 @@ bool AplicacaoOrva::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         if (m_user)
-            m_user->information(QString::fromUtf8(e.what()));
+            reportFailure(*m_user, e);
     }
     return false;
 }
