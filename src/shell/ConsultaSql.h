@@ -16,7 +16,3 @@ struct ConsultaSql
 // chaveNumerica: the key ordered as a number; temWhere: the base already filters.
 ConsultaSql CriaQuerySql(const QString& base, const QString& chave, const QString& valor,
                          const QString& chaveNumerica, bool temWhere);
-
-// The search pattern for a case-insensitive LIKE: a-z in upper case and each accented
-// letter replaced by the one-character wildcard "_".
-QString PadraoPesquisaConsulta(const QString& texto);

@@ -551,7 +551,23 @@ void ShellTest::consultaValorNaoAlteraComando()
     QCOMPARE(n.sql, QStringLiteral("select * from T\nAnd COD Like :VALOR_PESQUISA\n"
                                    "Order By cast(COD as integer)"));
     QCOMPARE(n.valor.toString(), QStringLiteral("12%"));
-    QCOMPARE(PadraoPesquisaConsulta(QStringLiteral("joão ç ü")), QStringLiteral("JO_O _ ü"));
+    // A number is what ClassificaTexto calls a non-zero whole number, to the edges of its
+    // 64-bit reading; zero and what is not a whole number are searched as text.
+    for (const char* numero : {"-12", "$FFFFFFFFFFFFFFFF", "-09223372036854775808"})
+        QVERIFY2(
+            CriaQuerySql(QString(), QStringLiteral("COD"), QLatin1String(numero), QString(), false)
+                .sql.startsWith(QLatin1String("Where COD Like")),
+            numero);
+    for (const char* texto : {"0", "1A", "12 3", "-"})
+        QVERIFY2(
+            CriaQuerySql(QString(), QStringLiteral("COD"), QLatin1String(texto), QString(), false)
+                .sql.startsWith(QLatin1String("Where upper(COD)")),
+            texto);
+    // Any case and accents: upper case, each accented letter the one-character wildcard.
+    QCOMPARE(CriaQuerySql(QStringLiteral("select * from T"), QStringLiteral("NOME"),
+                          QStringLiteral("joão ç ü"), QString(), false)
+                 .valor.toString(),
+             QStringLiteral("%JO_O _ ü%"));
 
     Programa p;
     p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
