@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
     splash->FormActivate();
 
     // 3. The title.
-    defineTituloAplicacao(QStringLiteral("ORVA01 - Versão 1.0.4.5"));
+    defineTituloAplicacao(QStringLiteral("ORVA01 - Versão ") + QLatin1String(VersaoSistema));
 
     // 4. The data module: connection and schema upgrade. On a first start the program
     // folder gets its ORVA.INI and database.

@@ -3,6 +3,7 @@
 #include "db/Conexao.h"
 #include "db/Query.h"
 #include "reports/Preview.h"
+#include "shell/Aplicacao.h"
 #include "shell/PastaPrograma.h"
 #include "shell/UserInteraction.h"
 
@@ -11,7 +12,7 @@
 
 QString VersaoPrograma()
 {
-    return QStringLiteral("1.0.4.5");
+    return QLatin1String(VersaoSistema);
 }
 
 QString NomeDepartamento()
@@ -61,29 +62,50 @@ void legendasExportacao(Protocolo& p)
     p.RLLabel7 = QStringLiteral("Total de Atendimentos Ambulatoriais Consolidados Exportados");
 }
 
+// The counts of a run, as the protocol prints them.
+struct Totais
+{
+    QString inseridos, lidos, individualizados, internacoes, consolidados, atendimentos;
+};
+
+// What the protocols of a run and of a stored statistics row share: the hospital, the
+// file and its competence, the counts and, for an export, the export captions.
+Protocolo protocoloDaRemessa(bool exportacao, const QString& nuRemessa, const QString& competencia,
+                             const Totais& totais, const DadosHospital& hospital)
+{
+    Protocolo p;
+    preencheComum(p, hospital);
+    p.RLTitulo = exportacao ? TituloExportados : TituloImportados;
+    p.RLTreg = nuRemessa.left(7);
+    p.RLArquivo = nuRemessa + QStringLiteral(".RVA");
+    p.RLCompetencia = competencia;
+    p.RLTotal = totais.inseridos;
+    p.RL_TotalLidos = totais.lidos;
+    p.RL_TotalIndividualizados = totais.individualizados;
+    p.RL_TotalInternacoes = totais.internacoes;
+    p.RL_TotalConsolidados = totais.consolidados;
+    p.RL_TotalAtendimentos = totais.atendimentos;
+    if (exportacao)
+        legendasExportacao(p);
+    return p;
+}
+
 } // namespace
 
 Protocolo PreencheProtocolo(const QString& tipo, const EstadoRemessa& estado,
                             const DadosHospital& hospital, const QDateTime& agora)
 {
     const bool exportacao = tipo == QLatin1String("E");
-    Protocolo p;
-    preencheComum(p, hospital);
-    p.RLTitulo = exportacao ? TituloExportados : TituloImportados;
-    p.RLData = agora.toString(QStringLiteral("dd/MM/yyyy"));
-    p.RLTreg = estado.NuRemessa.left(7);
-    p.RLArquivo = estado.NuRemessa + QStringLiteral(".RVA");
-    p.RLCompetencia = estado.DtCompetencia;
-    p.RLDataHora = agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    p.RLTotal = QString::number(estado.QtRegInseridos);
     // The header line of an imported file is not a record.
-    p.RL_TotalLidos = QString::number(exportacao ? estado.QtRegLidos : estado.QtRegLidos - 1);
-    p.RL_TotalIndividualizados = QString::number(estado.QtAtAmb);
-    p.RL_TotalInternacoes = QString::number(estado.QtAtInt);
-    p.RL_TotalConsolidados = QString::number(estado.QtAtCon);
-    p.RL_TotalAtendimentos = QString::number(estado.QtTotAt);
-    if (exportacao)
-        legendasExportacao(p);
+    const int lidos = exportacao ? estado.QtRegLidos : estado.QtRegLidos - 1;
+    Protocolo p =
+        protocoloDaRemessa(exportacao, estado.NuRemessa, estado.DtCompetencia,
+                           {QString::number(estado.QtRegInseridos), QString::number(lidos),
+                            QString::number(estado.QtAtAmb), QString::number(estado.QtAtInt),
+                            QString::number(estado.QtAtCon), QString::number(estado.QtTotAt)},
+                           hospital);
+    p.RLData = agora.toString(QStringLiteral("dd/MM/yyyy"));
+    p.RLDataHora = agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     p.prefixoArquivo = exportacao ? QStringLiteral("PTEXP") : QStringLiteral("PTIMP");
     return p;
 }
@@ -92,22 +114,12 @@ Protocolo PreencheProtocolo(const LinhaEstatistica& linha, int tag, const DadosH
                             const QDateTime& agora)
 {
     const bool exportacao = tag != 0;
-    Protocolo p;
-    preencheComum(p, hospital);
-    p.RLTitulo = exportacao ? TituloExportados : TituloImportados;
+    Protocolo p = protocoloDaRemessa(exportacao, linha.NU_REMESSA, linha.DT_COMPETENCIA,
+                                     {linha.QT_REG_INSERIDOS, linha.QT_REG_LIDOS, linha.QT_AT_AMB,
+                                      linha.QT_AT_INT, linha.QT_AT_CON, linha.QT_TOT_AT},
+                                     hospital);
     p.RLData = agora.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    p.RLTreg = linha.NU_REMESSA.left(7);
-    p.RLArquivo = linha.NU_REMESSA + QStringLiteral(".RVA");
-    p.RLCompetencia = linha.DT_COMPETENCIA;
     p.RLDataHora = linha.DT_CHEGADA_REMESSA.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    p.RLTotal = linha.QT_REG_INSERIDOS;
-    p.RL_TotalLidos = linha.QT_REG_LIDOS;
-    p.RL_TotalIndividualizados = linha.QT_AT_AMB;
-    p.RL_TotalInternacoes = linha.QT_AT_INT;
-    p.RL_TotalConsolidados = linha.QT_AT_CON;
-    p.RL_TotalAtendimentos = linha.QT_TOT_AT;
-    if (exportacao)
-        legendasExportacao(p);
     p.prefixoArquivo = exportacao ? QStringLiteral("PTEXP") : QStringLiteral("PTINP");
     return p;
 }

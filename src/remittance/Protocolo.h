@@ -70,7 +70,8 @@ Protocolo PreencheProtocolo(const LinhaEstatistica& linha, int tag, const DadosH
 // The one-page A4 report with the filled labels.
 report::ReportDef RLRImportarAtendimento(const Protocolo& protocolo);
 
-// prefix + version + "_" + mmddyyyy_hhmmss + ".pdf", e.g. PTEXP1.0.4.5_05312013_142501.pdf
+// prefix + program version + "_" + mmddyyyy_hhmmss + ".pdf",
+// e.g. PTEXP1.0.4.5_05312013_142501.pdf
 QString NomeArquivoProtocolo(const QString& prefixo, const QDateTime& agora);
 
 // Fills the protocol, saves it as a PDF under the program folder's Protocolos, tells the

@@ -6,7 +6,8 @@
 // them makes files this program writes unreadable there.
 namespace remessa {
 
-// Version of the layout this program writes in the header.
+// Version of the layout this program writes in the header; the import reads a file's
+// layout from it. Not the program's version (VersaoSistema in shell/Aplicacao.h).
 inline const QString VERSAO_LAYOUT = QStringLiteral("1.0.4.5");
 
 // Control code: kind letter + MMYYYY + (competence as an integer x multiplier), every

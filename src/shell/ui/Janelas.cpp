@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 const char* const propriedadePainel = "orvaPainel";
@@ -85,4 +86,14 @@ QWidget* criaPainelTitulo(QWidget* pai, const char* nome, const QString& texto)
     layout->addWidget(rotulo);
     painel->setMinimumHeight(34);
     return painel;
+}
+
+void empilhaPaineis(QWidget* janela, QWidget* titulo, QWidget* corpo, QWidget* botoes)
+{
+    auto* layout = new QVBoxLayout(janela);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(titulo);
+    layout->addWidget(corpo, 1);
+    layout->addWidget(botoes);
 }

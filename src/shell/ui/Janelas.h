@@ -23,3 +23,7 @@ void FocoSeguro(QWidget* controle);
 
 // A title panel: its caption centred in bold; it takes the panel colour.
 QWidget* criaPainelTitulo(QWidget* pai, const char* nome, const QString& texto);
+
+// Stacks a window's title panel, its body (which takes the spare height) and its button
+// panel, edge to edge, as the window's layout.
+void empilhaPaineis(QWidget* janela, QWidget* titulo, QWidget* corpo, QWidget* botoes);

@@ -2,12 +2,12 @@
 
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
+#include "validation/ConstantesRemessa.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TfrmAjuda::TfrmAjuda(const char* nomeJanela, const QString& titulo, const QString& texto,
                      QWidget* parent)
@@ -38,12 +38,7 @@ TfrmAjuda::TfrmAjuda(const char* nomeJanela, const QString& titulo, const QStrin
     botoes->addStretch();
     botoes->addWidget(Fechar);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(Memo1, 1);
-    layout->addWidget(Panel2);
+    empilhaPaineis(this, Panel1, Memo1, Panel2);
     resize(860, 600);
     connect(Fechar, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -79,7 +74,8 @@ TfrmAjuda* TfrmAjuda::criaAlteracoesSistema(QWidget* parent)
 
 QString TfrmAjuda::textoLayout()
 {
-    return QStringLiteral(
+    // The version field shows the layout this program writes.
+    const QString texto = QStringLiteral(
         "ARQUIVO DE REMESSA (ORV)\n"
         "========================\n"
         "\n"
@@ -102,7 +98,7 @@ QString TfrmAjuda::textoLayout()
         "Campo           Posição Tamanho Conteúdo\n"
         "TIPO_REG              1       1 \"1\"\n"
         "TREG                  2       7 código do estabelecimento\n"
-        "VERSAO                9       7 \"1.0.4.5\"\n"
+        "VERSAO                9       7 \"%1\"\n"
         "CD_CONTROLE          16   12/13 código de controle da remessa\n"
         "\n"
         "REGISTROS 2, 4 E 5 - DETALHE (390 caracteres)\n"
@@ -199,6 +195,7 @@ QString TfrmAjuda::textoLayout()
         "NU_QUANTIDADE        17       6  quantidade\n"
         "FONTE_REMU           23       2  fonte de remuneração\n"
         "REG_OPS              25       6  registro da operadora\n");
+    return texto.arg(remessa::VERSAO_LAYOUT);
 }
 
 QString TfrmAjuda::textoAlteracoes()

@@ -1,5 +1,6 @@
 #include "shell/ui/TfrmSobre.h"
 
+#include "shell/Aplicacao.h"
 #include "shell/ui/Named.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ TfrmSobre::TfrmSobre(QWidget* parent)
     auto* descricao = new QLabel(
         QStringLiteral("Registro de Atendimentos e Remessa Mensal\nà Secretaria da Saúde"), this);
     auto* versao = named<QLabel>(this, "Version");
-    versao->setText(QStringLiteral("ORVA - Versão1.0.4.5"));
+    versao->setText(QStringLiteral("ORVA - Versão") + QLatin1String(VersaoSistema));
     auto* ok = named<QPushButton>(this, "OKButton");
     ok->setText(QStringLiteral("&OK"));
     ok->setDefault(true);

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTextBlock>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -42,12 +41,7 @@ Tfrm_Erros::Tfrm_Erros(UserInteraction& user, QWidget* parent)
     botoes->addWidget(Salvar);
     botoes->addWidget(Fechar);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(Panel1);
-    layout->addWidget(Memo1, 1);
-    layout->addWidget(Panel2);
+    empilhaPaineis(this, Panel1, Memo1, Panel2);
     resize(800, 560);
 
     connect(Fechar, &QPushButton::clicked, this, &QDialog::accept);
