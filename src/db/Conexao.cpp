@@ -67,12 +67,7 @@ QString fbMensagem(const FbException& erro)
 void ConexaoImpl::liberaCache()
 {
     for (StatementPreparado* p : std::as_const(cache)) {
-        FbStatus st;
-        try {
-            p->statement->free(&st);
-        } catch (const FbException&) {
-            p->statement->release();
-        }
+        encerraOuLibera(p->statement, [](auto* s, auto* st) { s->free(st); });
         delete p;
     }
     cache.clear();
@@ -81,16 +76,8 @@ void ConexaoImpl::liberaCache()
 void ConexaoImpl::fecha()
 {
     liberaCache();
-    if (attachment) {
-        FbStatus st;
-        try {
-            attachment->detach(&st);
-        } catch (const FbException&) {
-            // Detach refused (open transactions of a crashed caller): drop it hard.
-            attachment->release();
-        }
-        attachment = nullptr;
-    }
+    // A refused detach (open transactions of a crashed caller) drops the attachment hard.
+    encerraOuLibera(attachment, [](auto* a, auto* st) { a->detach(st); });
     if (provider) {
         provider->release();
         provider = nullptr;

@@ -29,6 +29,22 @@ private:
     Firebird::ThrowStatusWrapper m_wrapper;
 };
 
+// Ends an object of the API through its closing call (detach, rollback, close) where a
+// failure has nowhere to go: a refused call releases the object instead. Either way the
+// pointer is left null.
+template <typename Objeto, typename Fecha> void encerraOuLibera(Objeto*& objeto, Fecha fecha)
+{
+    if (!objeto)
+        return;
+    FbStatus st;
+    try {
+        fecha(objeto, &st);
+    } catch (const Firebird::FbException&) {
+        objeto->release();
+    }
+    objeto = nullptr;
+}
+
 struct StatementPreparado
 {
     Firebird::IStatement* statement = nullptr;

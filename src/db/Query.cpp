@@ -72,6 +72,14 @@ QString decodificaTexto(const char* dados, unsigned tamanho, unsigned charset)
     return QString::fromUtf8(dados, tamanho);
 }
 
+// A value of the output buffer, which need not be aligned for its type.
+template <typename T> T lido(const char* campo)
+{
+    T x;
+    std::memcpy(&x, campo, sizeof x);
+    return x;
+}
+
 struct Coluna
 {
     QString nome;
@@ -194,12 +202,7 @@ struct QueryImpl
         if (!preparado)
             return;
         if (proprio) {
-            FbStatus st;
-            try {
-                preparado->statement->free(&st);
-            } catch (const FbException&) {
-                preparado->statement->release();
-            }
+            encerraOuLibera(preparado->statement, [](auto* s, auto* st) { s->free(st); });
             delete preparado;
         } else {
             preparado->emUso = false;
@@ -356,8 +359,7 @@ struct QueryImpl
         };
         switch (c.tipo) {
         case SQL_VARYING: {
-            ISC_USHORT tam;
-            std::memcpy(&tam, campo, sizeof tam);
+            const ISC_USHORT tam = lido<ISC_USHORT>(campo);
             return decodificaTexto(campo + sizeof tam, tam, c.charset);
         }
         case SQL_TEXT: {
@@ -371,54 +373,27 @@ struct QueryImpl
                 texto.truncate(caracteres);
             return texto;
         }
-        case SQL_SHORT: {
-            ISC_SHORT x;
-            std::memcpy(&x, campo, sizeof x);
-            return escalado(x);
-        }
-        case SQL_LONG: {
-            ISC_LONG x;
-            std::memcpy(&x, campo, sizeof x);
-            return escalado(x);
-        }
-        case SQL_INT64: {
-            ISC_INT64 x;
-            std::memcpy(&x, campo, sizeof x);
-            return escalado(x);
-        }
-        case SQL_FLOAT: {
-            float x;
-            std::memcpy(&x, campo, sizeof x);
-            return double(x);
-        }
+        case SQL_SHORT:
+            return escalado(lido<ISC_SHORT>(campo));
+        case SQL_LONG:
+            return escalado(lido<ISC_LONG>(campo));
+        case SQL_INT64:
+            return escalado(lido<ISC_INT64>(campo));
+        case SQL_FLOAT:
+            return double(lido<float>(campo));
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: {
-            double x;
-            std::memcpy(&x, campo, sizeof x);
-            return x;
-        }
-        case SQL_TIMESTAMP: {
-            ISC_TIMESTAMP ts;
-            std::memcpy(&ts, campo, sizeof ts);
-            return decodificaTimestamp(ts);
-        }
-        case SQL_TYPE_DATE: {
-            ISC_DATE x;
-            std::memcpy(&x, campo, sizeof x);
-            return DATA_BASE.addDays(x);
-        }
-        case SQL_TYPE_TIME: {
-            ISC_TIME x;
-            std::memcpy(&x, campo, sizeof x);
-            return QTime::fromMSecsSinceStartOfDay(int(x / 10));
-        }
+        case SQL_D_FLOAT:
+            return lido<double>(campo);
+        case SQL_TIMESTAMP:
+            return decodificaTimestamp(lido<ISC_TIMESTAMP>(campo));
+        case SQL_TYPE_DATE:
+            return DATA_BASE.addDays(lido<ISC_DATE>(campo));
+        case SQL_TYPE_TIME:
+            return QTime::fromMSecsSinceStartOfDay(int(lido<ISC_TIME>(campo) / 10));
         case SQL_BOOLEAN:
             return *reinterpret_cast<const unsigned char*>(campo) != 0;
-        case SQL_BLOB: {
-            ISC_QUAD id;
-            std::memcpy(&id, campo, sizeof id);
-            return leBlob(id, c.charset);
-        }
+        case SQL_BLOB:
+            return leBlob(lido<ISC_QUAD>(campo), c.charset);
         default:
             return QVariant();
         }
@@ -427,15 +402,7 @@ struct QueryImpl
     void fechaCursor()
     {
         temLinha = false;
-        FbStatus st;
-        if (cursor) {
-            try {
-                cursor->close(&st);
-            } catch (const FbException&) {
-                cursor->release();
-            }
-            cursor = nullptr;
-        }
+        encerraOuLibera(cursor, [](auto* c, auto* st) { c->close(st); });
         if (saidaMeta) {
             saidaMeta->release();
             saidaMeta = nullptr;

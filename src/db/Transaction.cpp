@@ -40,16 +40,8 @@ Transaction::Transaction(Conexao& conexao)
 
 Transaction::~Transaction()
 {
-    if (!m_tra)
-        return;
-    // Leaving without commit: give everything back. A failure here has nowhere to go.
-    FbStatus st;
-    try {
-        m_tra->rollback(&st);
-    } catch (const FbException&) {
-        m_tra->release();
-    }
-    m_tra = nullptr;
+    // Leaving without commit: give everything back.
+    encerraOuLibera(m_tra, [](auto* t, auto* st) { t->rollback(st); });
 }
 
 void Transaction::commit()

@@ -173,9 +173,11 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
             e.linhaFalhou = false;
             m_user.progress(feito = i, total);
             if (tipo == TIPO_CONSOLIDADO)
-                linhaConsolidada(e);
+                importaLinha(e, &ImportaRemessa::verificaConsolidada,
+                             &ImportaRemessa::gravaConsolidada);
             else if (tipo == TIPO_INTERNACAO || tipo == TIPO_AMBULATORIAL)
-                linhaIndividual(e);
+                importaLinha(e, &ImportaRemessa::verificaIndividual,
+                             &ImportaRemessa::gravaIndividual);
         }
     } catch (const FalhaLinha& falha) {
         if (feito < total)
@@ -303,35 +305,13 @@ std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
 
 } // namespace
 
-void ImportaRemessa::linhaConsolidada(Execucao& e)
+// A line is checked whole, then written only when every check passed. Anything else
+// that fails stops the file, told apart by whether the line was being checked or written.
+void ImportaRemessa::importaLinha(Execucao& e, void (ImportaRemessa::*verifica)(Execucao&),
+                                  void (ImportaRemessa::*grava)(Execucao&))
 {
-    TValidaCampos& v = e.valida;
     try {
-        carrega(v, e.linha, e.versao, e.layout103, TIPO_CONSOLIDADO);
-
-        Verificacao c(v, e.erros, e.linhaFalhou);
-        const QString procedimento = QStringLiteral("     Procedimento: ") + v.Proc;
-        c.consolidada([&] { v.ValidaProc(QString(), MODO_ORV01CONS); },
-                      QStringLiteral("     Procedimento : ") + v.Proc);
-        // A source is accepted from competence 07/2012 on only.
-        if (!c.roda([&] { v.ValidaComptCons(MODO_ORV01CONS); })
-            && v.Compt.mid(2, 4) + v.Compt.left(2) < QLatin1String("201207")
-            && !v.FonteRemu.isEmpty()) {
-            e.erros << QStringLiteral("   ATENDIMENTOS CONSOLIDADOS ")
-                    << QStringLiteral("   Procedimento:") + v.Proc
-                           + QStringLiteral("   Competência:") + v.Compt
-                    << QStringLiteral("   ") + v.Proc
-                           + QStringLiteral(" - Fonte Remuneração preenchida para meses anteriores "
-                                            "a competência 072012")
-                    << QString();
-            e.linhaFalhou = true;
-        }
-        c.consolidada([&] { v.ValidaComptCons(MODO_ORV01CONS); }, procedimento);
-        c.consolidada([&] { v.ValidaQuantidade(); }, procedimento);
-        c.consolidada([&] { v.ValidaFonteRemu(MODO_ORV01CONS); }, procedimento,
-                      [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
-        c.consolidada([&] { v.ValidaRegRso(MODO_ORV01CONS); }, procedimento,
-                      [&] { return QStringLiteral("     Reg. Rso ") + v.RegRso; });
+        (this->*verifica)(e);
     } catch (const std::exception& erro) {
         throw FalhaLinha(e.numero, false, QString::fromStdString(erro.what()));
     }
@@ -340,10 +320,40 @@ void ImportaRemessa::linhaConsolidada(Execucao& e)
         return;
     }
     try {
-        gravaConsolidada(e);
+        (this->*grava)(e);
     } catch (const std::exception& erro) {
         throw FalhaLinha(e.numero, true, QString::fromStdString(erro.what()));
     }
+}
+
+void ImportaRemessa::verificaConsolidada(Execucao& e)
+{
+    TValidaCampos& v = e.valida;
+    carrega(v, e.linha, e.versao, e.layout103, TIPO_CONSOLIDADO);
+
+    Verificacao c(v, e.erros, e.linhaFalhou);
+    const QString procedimento = QStringLiteral("     Procedimento: ") + v.Proc;
+    c.consolidada([&] { v.ValidaProc(QString(), MODO_ORV01CONS); },
+                  QStringLiteral("     Procedimento : ") + v.Proc);
+    // A source is accepted from competence 07/2012 on only.
+    if (!c.roda([&] { v.ValidaComptCons(MODO_ORV01CONS); })
+        && v.Compt.mid(2, 4) + v.Compt.left(2) < QLatin1String("201207")
+        && !v.FonteRemu.isEmpty()) {
+        e.erros << QStringLiteral("   ATENDIMENTOS CONSOLIDADOS ")
+                << QStringLiteral("   Procedimento:") + v.Proc + QStringLiteral("   Competência:")
+                       + v.Compt
+                << QStringLiteral("   ") + v.Proc
+                       + QStringLiteral(" - Fonte Remuneração preenchida para meses anteriores "
+                                        "a competência 072012")
+                << QString();
+        e.linhaFalhou = true;
+    }
+    c.consolidada([&] { v.ValidaComptCons(MODO_ORV01CONS); }, procedimento);
+    c.consolidada([&] { v.ValidaQuantidade(); }, procedimento);
+    c.consolidada([&] { v.ValidaFonteRemu(MODO_ORV01CONS); }, procedimento,
+                  [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
+    c.consolidada([&] { v.ValidaRegRso(MODO_ORV01CONS); }, procedimento,
+                  [&] { return QStringLiteral("     Reg. Rso ") + v.RegRso; });
 }
 
 void ImportaRemessa::gravaConsolidada(Execucao& e)
@@ -398,114 +408,101 @@ void ImportaRemessa::gravaConsolidada(Execucao& e)
     m_estado.QtAtCon += int(ConverteInteiro(v.Quantidade));
 }
 
-void ImportaRemessa::linhaIndividual(Execucao& e)
+void ImportaRemessa::verificaIndividual(Execucao& e)
 {
     TValidaCampos& v = e.valida;
     const QString tipo = e.linha.left(1);
-    try {
-        carrega(v, e.linha, e.versao, e.layout103, tipo);
-        v.Id_Internacao.clear(); // a new row: none of the stored ones is its own
+    carrega(v, e.linha, e.versao, e.layout103, tipo);
+    v.Id_Internacao.clear(); // a new row: none of the stored ones is its own
 
-        if (zeroNumerico(v.DocObito))
-            v.DocObito.clear();
-        if (tipo == TIPO_AMBULATORIAL) {
-            // An ambulatory attendance is stored with its day as discharge date.
-            if (Apara(v.DtSai).isEmpty())
-                v.DtSai = v.DtInt;
-            if (Apara(v.TipoAlta).isEmpty())
-                v.TipoAlta = QStringLiteral("18");
-            if (Apara(v.Compt).isEmpty())
-                v.Compt = v.DtInt.mid(2, 6);
-        }
-        if (v.NumNasc == QLatin1String("0")) {
-            v.DocDN1.clear();
-            v.DocDN2.clear();
-            v.DocDN3.clear();
-            v.DocDN4.clear();
-            v.DocDN5.clear();
-        }
-        if (v.FonteRemu != QLatin1String("1") && v.FonteRemu != QLatin1String("6")
-            && v.FonteRemu != QLatin1String("9")) {
-            v.CnpjOps.clear();
-            v.RegRso.clear();
-            v.CodBen.clear();
-        }
-        if (zeroNumerico(v.Kav))
-            v.Kav.clear();
+    if (zeroNumerico(v.DocObito))
+        v.DocObito.clear();
+    if (tipo == TIPO_AMBULATORIAL) {
+        // An ambulatory attendance is stored with its day as discharge date.
+        if (Apara(v.DtSai).isEmpty())
+            v.DtSai = v.DtInt;
+        if (Apara(v.TipoAlta).isEmpty())
+            v.TipoAlta = QStringLiteral("18");
+        if (Apara(v.Compt).isEmpty())
+            v.Compt = v.DtInt.mid(2, 6);
+    }
+    if (v.NumNasc == QLatin1String("0")) {
+        v.DocDN1.clear();
+        v.DocDN2.clear();
+        v.DocDN3.clear();
+        v.DocDN4.clear();
+        v.DocDN5.clear();
+    }
+    if (v.FonteRemu != QLatin1String("1") && v.FonteRemu != QLatin1String("6")
+        && v.FonteRemu != QLatin1String("9")) {
+        v.CnpjOps.clear();
+        v.RegRso.clear();
+        v.CodBen.clear();
+    }
+    if (zeroNumerico(v.Kav))
+        v.Kav.clear();
 
-        const QString& T1 = TITULO_PACIENTES;
-        const QString& T3 = TITULO_INDIVIDUAIS_1;
-        const QString sexo = v.Sexo;
-        Verificacao c(v, e.erros, e.linhaFalhou);
+    const QString& T1 = TITULO_PACIENTES;
+    const QString& T3 = TITULO_INDIVIDUAIS_1;
+    const QString sexo = v.Sexo;
+    Verificacao c(v, e.erros, e.linhaFalhou);
+    c.individual(
+        T1, [&] { v.ValidaCodigoMunic(MODO_ORV01); },
+        [&] { return QStringLiteral("     Código: ") + v.CodigoMunic; });
+    c.individual(T1, [&] { v.ValidaNome(); });
+    c.individual(T1, [&] { v.ValidaLogradoro(); });
+    c.individual(
+        T3, [&] { v.ValidaDiagPri(sexo, MODO_ORV01); },
+        [&] { return QStringLiteral("     Diag.Prin: ") + v.DiagPri; });
+    if (!RemoveEspacos(v.DiagSec).isEmpty())
         c.individual(
-            T1, [&] { v.ValidaCodigoMunic(MODO_ORV01); },
-            [&] { return QStringLiteral("     Código: ") + v.CodigoMunic; });
-        c.individual(T1, [&] { v.ValidaNome(); });
-        c.individual(T1, [&] { v.ValidaLogradoro(); });
-        c.individual(
-            T3, [&] { v.ValidaDiagPri(sexo, MODO_ORV01); },
-            [&] { return QStringLiteral("     Diag.Prin: ") + v.DiagPri; });
-        if (!RemoveEspacos(v.DiagSec).isEmpty())
-            c.individual(
-                T3, [&] { v.ValidaDiagSec(sexo, MODO_ORV01); },
-                [&] { return QStringLiteral("     Diag.Sec: ") + v.DiagSec; });
-        if (v.Pront.isEmpty() || v.Pront == QLatin1String("000000000000")) {
-            e.erros << BlocoErroIndividual(T3, v.Pront, v.Nome,
-                                           QStringLiteral("Campo Prontuário Obrigatório"));
-            e.linhaFalhou = true;
-        }
-        c.individual(T1, [&] { v.ValidaCep(); });
-        c.individual(T1, [&] { v.ValidaSexo(); });
-        c.individual(
-            T3, [&] { v.ValidaFonteRemu(MODO_ORV01); },
-            [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
-        c.individual(T1, [&] { v.ValidaGuiaVonn(); });
-        c.individual(T1, [&] { v.ValidaDtNasc(); });
-        c.individual(T3, [&] { v.ValidaDtInt(); });
-        c.individual(T3, [&] {
-            // The rows this line replaces (same key) are not overlaps of it.
-            std::optional<ChaveAtendimento> substitui;
-            const std::optional<QDate> entrada = dataOpcional(v.DtInt);
-            const std::optional<QDate> saida = dataOpcional(v.DtSai);
-            if (entrada && saida)
-                substitui = ChaveAtendimento{v.Pront, v.Proc.toUpper(),
-                                             Apara(v.FonteRemu).toUpper(), *entrada, *saida};
-            v.ValidaDtSai(MODO_ORV01, substitui);
-        });
-        c.individual(T3, [&] { v.ValidaTipoAlta(MODO_ORV01); });
-        c.individual(
-            T3, [&] { v.ValidaDocObito(); },
-            [&] { return QStringLiteral("     DocObito ") + v.DocObito; });
-        c.individual(T3, [&] { v.ValidaDiasUti(); });
-        c.individual(T3, [&] { v.ValidaNumNasc(); });
-        c.individual(
-            T3, [&] { v.ValidaProc(sexo, MODO_ORV01); },
-            [&] { return QStringLiteral("     Procedimento: ") + v.Proc; });
-        c.individual(T3, [&] { v.ValidaRegRso(MODO_ORV01); });
-        c.individual(T3, [&] { v.ValidaCodBen(); });
-        if (v.Proc.mid(6, 3) == QLatin1String("000"))
-            c.individual(T3, [&] { v.ValidaDescProc(MODO_ORV01); });
-        else
-            v.DescProc.clear();
-        c.individual(T3, [&] { v.ValidaCompt(); });
-        c.individual(T1, [&] { v.ValidaKav(); });
-        c.individual(T3, [&] {
-            v.DescModalidade = TValidaCampos::DescricaoModalidade(v.Modalidade, QString());
-            v.ValidaModalidade(MODO_ORV01);
-        });
-        c.individual(T3, [&] { v.ValidaQuantModalidade(); });
-    } catch (const std::exception& erro) {
-        throw FalhaLinha(e.numero, false, QString::fromStdString(erro.what()));
+            T3, [&] { v.ValidaDiagSec(sexo, MODO_ORV01); },
+            [&] { return QStringLiteral("     Diag.Sec: ") + v.DiagSec; });
+    if (v.Pront.isEmpty() || v.Pront == QLatin1String("000000000000")) {
+        e.erros << BlocoErroIndividual(T3, v.Pront, v.Nome,
+                                       QStringLiteral("Campo Prontuário Obrigatório"));
+        e.linhaFalhou = true;
     }
-    if (e.linhaFalhou) {
-        e.arquivoFalhou = true;
-        return;
-    }
-    try {
-        gravaIndividual(e);
-    } catch (const std::exception& erro) {
-        throw FalhaLinha(e.numero, true, QString::fromStdString(erro.what()));
-    }
+    c.individual(T1, [&] { v.ValidaCep(); });
+    c.individual(T1, [&] { v.ValidaSexo(); });
+    c.individual(
+        T3, [&] { v.ValidaFonteRemu(MODO_ORV01); },
+        [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
+    c.individual(T1, [&] { v.ValidaGuiaVonn(); });
+    c.individual(T1, [&] { v.ValidaDtNasc(); });
+    c.individual(T3, [&] { v.ValidaDtInt(); });
+    c.individual(T3, [&] {
+        // The rows this line replaces (same key) are not overlaps of it.
+        std::optional<ChaveAtendimento> substitui;
+        const std::optional<QDate> entrada = dataOpcional(v.DtInt);
+        const std::optional<QDate> saida = dataOpcional(v.DtSai);
+        if (entrada && saida)
+            substitui = ChaveAtendimento{v.Pront, v.Proc.toUpper(), Apara(v.FonteRemu).toUpper(),
+                                         *entrada, *saida};
+        v.ValidaDtSai(MODO_ORV01, substitui);
+    });
+    c.individual(T3, [&] { v.ValidaTipoAlta(MODO_ORV01); });
+    c.individual(
+        T3, [&] { v.ValidaDocObito(); },
+        [&] { return QStringLiteral("     DocObito ") + v.DocObito; });
+    c.individual(T3, [&] { v.ValidaDiasUti(); });
+    c.individual(T3, [&] { v.ValidaNumNasc(); });
+    c.individual(
+        T3, [&] { v.ValidaProc(sexo, MODO_ORV01); },
+        [&] { return QStringLiteral("     Procedimento: ") + v.Proc; });
+    c.individual(T3, [&] { v.ValidaRegRso(MODO_ORV01); });
+    c.individual(T3, [&] { v.ValidaCodBen(); });
+    if (v.Proc.mid(6, 3) == QLatin1String("000"))
+        c.individual(T3, [&] { v.ValidaDescProc(MODO_ORV01); });
+    else
+        v.DescProc.clear();
+    c.individual(T3, [&] { v.ValidaCompt(); });
+    c.individual(T1, [&] { v.ValidaKav(); });
+    c.individual(T3, [&] {
+        v.DescModalidade = TValidaCampos::DescricaoModalidade(v.Modalidade, QString());
+        v.ValidaModalidade(MODO_ORV01);
+    });
+    c.individual(T3, [&] { v.ValidaQuantModalidade(); });
 }
 
 void ImportaRemessa::gravaIndividual(Execucao& e)

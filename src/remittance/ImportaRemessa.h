@@ -39,8 +39,10 @@ public:
 
 private:
     struct Execucao;
-    void linhaConsolidada(Execucao& e);
-    void linhaIndividual(Execucao& e);
+    void importaLinha(Execucao& e, void (ImportaRemessa::*verifica)(Execucao&),
+                      void (ImportaRemessa::*grava)(Execucao&));
+    void verificaConsolidada(Execucao& e);
+    void verificaIndividual(Execucao& e);
     void gravaIndividual(Execucao& e);
     void gravaConsolidada(Execucao& e);
 

@@ -55,7 +55,7 @@ void TValidaCampos::falha(const char* codigo)
     RegistraErro(MensagemErro(QLatin1String(codigo)));
 }
 
-std::unique_ptr<db::Query> TValidaCampos::consulta(const QString& sql, Parametros parametros)
+std::unique_ptr<db::Query> TValidaCampos::prepara(const QString& sql, Parametros parametros)
 {
     if (!m_contexto.conexao)
         throw db::DbError(
@@ -63,6 +63,12 @@ std::unique_ptr<db::Query> TValidaCampos::consulta(const QString& sql, Parametro
     auto q = std::make_unique<db::Query>(m_contexto, sql);
     for (const auto& [nome, valor] : parametros)
         q->bind(QLatin1String(nome), valor);
+    return q;
+}
+
+std::unique_ptr<db::Query> TValidaCampos::consulta(const QString& sql, Parametros parametros)
+{
+    auto q = prepara(sql, parametros);
     q->exec();
     return q;
 }

@@ -164,7 +164,12 @@ private:
     void reinicia() { StatusErro = STATUS_PASSOU; }
     void falha(const char* codigo);
     using Parametros = std::initializer_list<std::pair<const char*, QVariant>>;
+    // The statement with its parameters bound, not yet run; consulta() also runs it.
+    std::unique_ptr<db::Query> prepara(const QString& sql, Parametros parametros);
     std::unique_ptr<db::Query> consulta(const QString& sql, Parametros parametros);
+    // A diagnosis code must be in DKPL150 and allowed for the patient's sex.
+    void verificaCid(const QString& cid, const QString& sexo, const char* naoEncontrado,
+                     const char* incompativelSexo);
     bool existe(const QString& sql, Parametros parametros);
     QString sexoPaciente(const QString& sexo);
     bool temAdesao(const QString& regra);

@@ -143,13 +143,7 @@ void TValidaCampos::ValidaDiagPri(const QString& sexo, const QString& modo)
                           || Proc.startsWith(QLatin1String("0301")) || vinculos == 0;
     if (opcional && RemoveEspacos(DiagPri).isEmpty())
         return;
-    auto q = consulta(SELECT_CID, {{"cid", DiagPri}});
-    if (!q->next()) {
-        falha("30");
-        return;
-    }
-    if (incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("RESTRSEXO")))))
-        falha("31");
+    verificaCid(DiagPri, sexo, "30", "31");
 }
 
 void TValidaCampos::ValidaDiagSec(const QString& sexo, const QString& modo)
@@ -159,13 +153,19 @@ void TValidaCampos::ValidaDiagSec(const QString& sexo, const QString& modo)
     reinicia();
     if (RemoveEspacos(DiagSec).isEmpty())
         return;
-    auto q = consulta(SELECT_CID, {{"cid", DiagSec}});
+    verificaCid(DiagSec, sexo, "32", "33");
+}
+
+void TValidaCampos::verificaCid(const QString& cid, const QString& sexo, const char* naoEncontrado,
+                                const char* incompativelSexo)
+{
+    auto q = consulta(SELECT_CID, {{"cid", cid}});
     if (!q->next()) {
-        falha("32");
+        falha(naoEncontrado);
         return;
     }
     if (incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("RESTRSEXO")))))
-        falha("33");
+        falha(incompativelSexo);
 }
 
 bool TValidaCampos::temAdesao(const QString& regra)
@@ -358,14 +358,8 @@ void TValidaCampos::validaDtSaiNoBanco(const std::optional<ChaveAtendimento>& su
                && dataDe(q.value(QStringLiteral("DT_INT"))) == substitui->DtInt
                && dataDe(q.value(QStringLiteral("DT_SAI"))) == substitui->DtSai;
     };
-    auto abre = [&](const QString& sql,
-                    std::initializer_list<std::pair<const char*, QVariant>> comuns) {
-        if (!m_contexto.conexao)
-            throw db::DbError(
-                QStringLiteral("O registro de validação não tem acesso ao banco de dados"));
-        auto q = std::make_unique<db::Query>(m_contexto, sql);
-        for (const auto& [nome, valor] : comuns)
-            q->bind(QLatin1String(nome), valor);
+    auto abre = [&](const QString& sql, Parametros comuns) {
+        auto q = prepara(sql, comuns);
         if (!id.isEmpty())
             q->bind(QStringLiteral("id"), id);
         q->exec();
