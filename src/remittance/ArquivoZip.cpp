@@ -4,10 +4,15 @@
 
 #include <zip.h>
 
+#include <functional>
+
 namespace remessa {
 
-ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembro,
-                             const QByteArray& conteudo, const QString& senha)
+namespace {
+
+// fonte makes the member's source once the archive is open; libzip reads it on closing.
+ResultadoZip compacta(const QString& caminhoZip, const QString& nomeMembro, const QString& senha,
+                      const std::function<zip_source_t*(zip_t*)>& fonte)
 {
     if (QFile::exists(caminhoZip) && !QFile::remove(caminhoZip))
         return ResultadoZip::ErroAbertura;
@@ -24,16 +29,14 @@ ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembr
         return ResultadoZip::ErroAbertura;
     }
 
-    // libzip reads the buffer when the archive is closed; conteudo outlives that.
-    zip_source_t* fonte =
-        zip_source_buffer(zip, conteudo.constData(), zip_uint64_t(conteudo.size()), 0);
-    bool ok = fonte != nullptr;
+    zip_source_t* membro = fonte(zip);
+    bool ok = membro != nullptr;
     zip_int64_t indice = -1;
     if (ok) {
-        indice = zip_file_add(zip, nomeMembro.toUtf8().constData(), fonte,
+        indice = zip_file_add(zip, nomeMembro.toUtf8().constData(), membro,
                               ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
         if (indice < 0)
-            zip_source_free(fonte);
+            zip_source_free(membro);
         ok = indice >= 0;
     }
     ok = ok
@@ -51,6 +54,26 @@ ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembr
         return ResultadoZip::ErroAdicao;
     }
     return ResultadoZip::Gravado;
+}
+
+} // namespace
+
+ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembro,
+                             const QByteArray& conteudo, const QString& senha)
+{
+    // libzip reads the buffer when the archive is closed; conteudo outlives that.
+    return compacta(caminhoZip, nomeMembro, senha, [&](zip_t* zip) {
+        return zip_source_buffer(zip, conteudo.constData(), zip_uint64_t(conteudo.size()), 0);
+    });
+}
+
+ResultadoZip CompactaArquivoGravado(const QString& caminhoZip, const QString& nomeMembro,
+                                    const QString& caminhoArquivo, const QString& senha)
+{
+    // A length of 0: the whole file.
+    return compacta(caminhoZip, nomeMembro, senha, [&](zip_t* zip) {
+        return zip_source_file(zip, QFile::encodeName(caminhoArquivo).constData(), 0, 0);
+    });
 }
 
 } // namespace remessa

@@ -17,5 +17,9 @@ enum class ResultadoZip
 // under nomeMembro (a bare name) with the traditional ZIP password protection.
 ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembro,
                              const QByteArray& conteudo, const QString& senha);
+// The same, with the member read from a file already written (caminhoArquivo) while the
+// archive is written: its contents never sit in memory whole.
+ResultadoZip CompactaArquivoGravado(const QString& caminhoZip, const QString& nomeMembro,
+                                    const QString& caminhoArquivo, const QString& senha);
 
 } // namespace remessa

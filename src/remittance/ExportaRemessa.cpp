@@ -14,6 +14,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <stdexcept>
@@ -376,6 +379,81 @@ bool falhou(TValidaCampos& valida, const std::function<void()>& regra)
     return valida.StatusErro == STATUS_FALHOU;
 }
 
+// The lines of the remittance, written to a temporary file as they are made, so that a month
+// of any size keeps one line in memory. They reach the chosen name only through grava(),
+// when the month is valid and the user said where; in every other case (a refused month, a
+// cancelled save, an exception) the temporary file goes away with this object. A character
+// without a Windows-1252 code or a failed write is reported by grava(), where the whole file
+// used to be encoded and written: a month refused for its records never fails on them.
+class LinhasRemessa
+{
+public:
+    explicit LinhasRemessa(const QString& pasta)
+        : m_codificador("windows-1252", QStringConverter::Flag::Stateless)
+    {
+        // Beside the proposed file; the system's temporary folder when that one is read-only.
+        for (const QString& lugar : {pasta, QDir::tempPath()}) {
+            m_arquivo.setFileTemplate(QDir(lugar).filePath(QStringLiteral(".remessa-XXXXXX")));
+            if (m_arquivo.open())
+                return;
+        }
+        m_erro = m_arquivo.errorString();
+    }
+
+    void append(const QString& linha)
+    {
+        QByteArray bytes = m_codificador.encode(linha);
+        bytes += "\r\n";
+        m_caractereInvalido = m_caractereInvalido || m_codificador.hasError();
+        if (m_erro.isEmpty() && m_arquivo.write(bytes) != bytes.size())
+            m_erro = m_arquivo.errorString();
+    }
+
+    // Writes the lines under destino, replacing at once whatever had that name. Throws
+    // std::runtime_error with GravaLinhas's messages.
+    void grava(const QString& destino)
+    {
+        if (!m_codificador.isValid())
+            throw std::runtime_error("Codificação windows-1252 indisponível");
+        if (m_caractereInvalido)
+            throw std::runtime_error("O texto contém caracteres que não existem na página de "
+                                     "código Windows-1252");
+        QSaveFile final(destino);
+        if (m_erro.isEmpty() && (!m_arquivo.flush() || !m_arquivo.seek(0)))
+            m_erro = m_arquivo.errorString();
+        if (m_erro.isEmpty() && !final.open(QIODevice::WriteOnly))
+            m_erro = final.errorString();
+        QByteArray pedaco(1 << 16, Qt::Uninitialized);
+        while (m_erro.isEmpty() && !m_arquivo.atEnd()) {
+            const qint64 lidos = m_arquivo.read(pedaco.data(), pedaco.size());
+            if (lidos <= 0)
+                m_erro = m_arquivo.errorString();
+            else if (final.write(pedaco.constData(), lidos) != lidos)
+                m_erro = final.errorString();
+        }
+        if (m_erro.isEmpty() && !final.commit())
+            m_erro = final.errorString();
+        if (!m_erro.isEmpty())
+            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                         .arg(destino, m_erro)
+                                         .toStdString());
+    }
+
+private:
+    QStringEncoder m_codificador;
+    QTemporaryFile m_arquivo;
+    bool m_caractereInvalido = false;
+    QString m_erro; // the first failure to write, reported by grava()
+};
+
+bool temConsolidados(db::Conexao& conexao, const QString& competencia)
+{
+    db::Query q(conexao, SQL_CONSOLIDADOS);
+    q.bind(QStringLiteral("cmpt"), competencia);
+    q.exec();
+    return q.next();
+}
+
 std::vector<RegistroConsolidado> leConsolidados(db::Conexao& conexao, const QString& competencia)
 {
     db::Query q(conexao, SQL_CONSOLIDADOS);
@@ -450,11 +528,11 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     user.progress(0, totalIndividuais);
 
     // 4. Consolidated rows of the competence.
-    const bool temConsolidados = !leConsolidados(cx.conexao, competencia).empty();
+    const bool comMovimento = totalIndividuais > 0 || temConsolidados(cx.conexao, competencia);
 
     // 5. Header.
-    const bool comMovimento = totalIndividuais > 0 || temConsolidados;
-    QStringList linhas{CabecalhoRemessa(codTreg, competencia, comMovimento)};
+    LinhasRemessa linhas(cx.pastaTrabalho);
+    linhas.append(CabecalhoRemessa(codTreg, competencia, comMovimento));
     if (!comMovimento) {
         linhas.append(LINHA_SEM_MOVIMENTO);
         user.information(MensagemErro(QStringLiteral("61")));
@@ -513,7 +591,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
                 agr += LinhasAgr(l.r.Nome, l.r.DtInt, agravo);
             if (linhaFalhou)
                 exportacaoFalhou = true;
-            else
+            else if (!exportacaoFalhou) // once refused, the month writes no file
                 linhas.append(LinhaIndividual(tipo, l.r));
         }
     }
@@ -569,7 +647,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
         }
         if (linhaFalhou)
             exportacaoFalhou = true;
-        else
+        else if (!exportacaoFalhou)
             linhas.append(LinhaConsolidado(c));
     }
 
@@ -588,15 +666,15 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
         if (escolhido.isEmpty()) {
             user.information(MensagemGravacaoCancelada());
         } else {
-            GravaLinhas(escolhido, linhas);
+            linhas.grava(escolhido);
             resultado.arquivoGravado = true;
             resultado.arquivoRemessa = QFileInfo(escolhido).absoluteFilePath();
             pastaAgr = QFileInfo(escolhido).absolutePath();
             // The archive goes beside the file and carries exactly the bytes written, under
             // the remittance's own name whatever name the user gave the file.
             const QString zip = QDir(pastaAgr).filePath(NomeArquivoZip(identificador));
-            switch (CompactaArquivo(zip, NomeArquivoRemessa(identificador), CodificaLinhas(linhas),
-                                    SENHA_ZIP)) {
+            switch (CompactaArquivoGravado(zip, NomeArquivoRemessa(identificador), escolhido,
+                                           SENHA_ZIP)) {
             case ResultadoZip::ErroAbertura:
                 user.information(MensagemErro(QStringLiteral("62")));
                 user.progress(totalConsolidados, totalConsolidados);

@@ -74,6 +74,32 @@ TEST(ArquivoZip, MemberReadBackWithThePasswordOnlyAndOldArchiveReplaced)
     zip_discard(z);
 }
 
+TEST(ArquivoZip, MemberReadFromAFileOnDisk)
+{
+    QTemporaryDir pasta;
+    const QString rva = pasta.filePath(QStringLiteral("remessa.txt"));
+    QByteArray conteudo;
+    for (int i = 0; i < 5000; ++i)
+        conteudo += "1LINHA " + QByteArray::number(i) + "\r\n";
+    QFile arquivo(rva);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(conteudo);
+    arquivo.close();
+
+    const QString zip = pasta.filePath(QStringLiteral("1234567201305.ZIP"));
+    ASSERT_EQ(CompactaArquivoGravado(zip, QStringLiteral("1234567201305.RVA"), rva, SENHA),
+              ResultadoZip::Gravado);
+    int erro = 0;
+    EXPECT_EQ(leMembro(zip, "1234567201305.RVA", "QAZR8T1WMX5N", &erro), conteudo);
+    EXPECT_EQ(erro, 0);
+
+    // A file that is not there adds nothing and leaves no archive.
+    EXPECT_EQ(CompactaArquivoGravado(zip, QStringLiteral("1.RVA"),
+                                     pasta.filePath(QStringLiteral("falta.txt")), SENHA),
+              ResultadoZip::ErroAdicao);
+    EXPECT_FALSE(QFileInfo::exists(zip));
+}
+
 TEST(ArquivoZip, FolderThatCannotHoldTheArchiveIsAnOpeningError)
 {
     EXPECT_EQ(CompactaArquivo(QStringLiteral("/nonexistent-folder/x/1.ZIP"),

@@ -137,6 +137,32 @@ protected:
         return escalar(t("select count(*) from TB_REMESSA_ESTATISTICA")).toInt();
     }
 
+    // The remittance member of the archive beside the file, read with the password.
+    QByteArray membroZip(const QString& zip)
+    {
+        QByteArray dados;
+        int erro = 0;
+        zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &erro);
+        if (!z)
+            return dados;
+        if (zip_file_t* f = zip_fopen_encrypted(z, "1234567201305.RVA", 0, "QAZR8T1WMX5N")) {
+            char pedaco[4096];
+            zip_int64_t n;
+            while ((n = zip_fread(f, pedaco, sizeof pedaco)) > 0)
+                dados.append(pedaco, qsizetype(n));
+            zip_fclose(f);
+        }
+        zip_discard(z);
+        return dados;
+    }
+
+    // Every file of the working and output folders, hidden ones included.
+    QStringList arquivos()
+    {
+        const auto filtro = QDir::Files | QDir::Hidden;
+        return QDir(pasta()).entryList(filtro) + QDir(saida).entryList(filtro);
+    }
+
     QStringList backups()
     {
         return QDir(QDir(pasta()).filePath(t("Backups"))).entryList({t("*.gbk")});
@@ -184,6 +210,7 @@ TEST_F(ExportaRemessaTest, SmallMonthMatchesTheGoldenFileAndEveryTraceIsLeft)
     EXPECT_EQ(estado.ErroRemessa, 0);
 
     EXPECT_EQ(r.exportacao.arquivoZip, QDir(saida).filePath(t("1234567201305.ZIP")));
+    EXPECT_EQ(membroZip(r.exportacao.arquivoZip), bytes(rva));
     EXPECT_TRUE(r.exportacao.arquivoAgr.isEmpty());
     EXPECT_EQ(linhasEstatistica(), 1);
     EXPECT_TRUE(QFileInfo::exists(r.arquivoProtocolo));
@@ -339,6 +366,54 @@ TEST_F(ExportaRemessaTest, AttendanceWithoutAdmissionDateIsRefused)
                                     "    Data  Internação obrigatória\n")))
         << listagem.toStdString();
     EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
+}
+
+// The lines wait in a temporary file until the month is saved: only a saved month leaves a
+// remittance file, replacing one of the same name, and no ending leaves anything else.
+TEST_F(ExportaRemessaTest, OnlyASavedMonthLeavesItsFilesWhateverTheEnding)
+{
+    paciente("P1", "MARIA DA SILVA");
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02");
+    const QStringList antes = arquivos();
+
+    // Refused: the record fails a check.
+    sql("update DORV200 set NOME = 'AN'");
+    exporta();
+    EXPECT_EQ(estado.ErroRemessa, 1);
+    EXPECT_EQ(arquivos(), antes);
+    sql("update DORV200 set NOME = 'MARIA DA SILVA'");
+    user.arquivos.clear();
+
+    // Cancelled save.
+    exporta(false);
+    EXPECT_EQ(estado.ErroRemessa, 0);
+    EXPECT_EQ(arquivos(), antes);
+
+    // The chosen folder does not exist: the write fails and says where.
+    const QString semPasta = QDir(saida).filePath(t("nao-existe/1234567201305.RVA"));
+    user.arquivos.enqueue(semPasta);
+    try {
+        ExecutaTransmissao(conexao(), user, estado, t("5"), t("2013"), pasta());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(semPasta)) << e.what();
+    }
+    EXPECT_EQ(arquivos(), antes);
+
+    // Saved over an older file of that name.
+    const QString rva = QDir(saida).filePath(t("1234567201305.RVA"));
+    QFile velho(rva);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write(QByteArray(100000, 'x'));
+    velho.close();
+    const ResultadoTransmissao r = exporta();
+    ASSERT_TRUE(r.exportacao.arquivoGravado);
+    const QStringList linhas = LeLinhas(rva);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[1].mid(1, 14), t("MARIA DA SILVA"));
+    EXPECT_EQ(membroZip(r.exportacao.arquivoZip), bytes(rva));
+    const QStringList gravados{t("1234567201305.RVA"), t("1234567201305.ZIP")};
+    EXPECT_EQ(arquivos(), antes + gravados);
 }
 
 TEST_F(ExportaRemessaTest, TwoExportsInARowStartFromZero)

@@ -17,6 +17,7 @@
 #include "shell/ui/Tfrm_Erros.h"
 #include "support/ScriptedInteraction.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -96,6 +97,7 @@ private Q_SLOTS:
     void consultaFiltra();
     void consultaValorNaoAlteraComando();
     void consultaChaveInexistente();
+    void consultaMostraDatasETitulos();
     void errosSalvaVazioELinhaComIgual();
     void listaUnidadesTemPastaPessoal();
 };
@@ -595,6 +597,38 @@ void ShellTest::consultaChaveInexistente()
     QCOMPARE(consulta.linhas(), 0);
     QVERIFY(consulta.valorCampo(QStringLiteral("COD_FONTE")).isNull());
     QVERIFY(consulta.isVisible());
+}
+
+void ShellTest::consultaMostraDatasETitulos()
+{
+    // A date without a time of day shows as dd/MM/yyyy, the rest as read; the answer is the
+    // value read. The titles are the columns' names, in bold white.
+    Programa p;
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), DT date, HORA date)"));
+    p.executa(QStringLiteral("insert into PESQUISA values ('1', '2013-05-31', "
+                             "'2013-05-31 14:25:00')"));
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    QAbstractItemModelTester tester(consulta.DBGrid1->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    consulta.defineComando(QStringLiteral("select CODIGO, DT, HORA from PESQUISA"));
+    consulta.Chave1 = QStringLiteral("CODIGO");
+    consulta.show();
+    QTest::keyClicks(consulta.Edit1, QStringLiteral("1"));
+    const QAbstractItemModel* m = consulta.DBGrid1->model();
+    QCOMPARE(m->columnCount(), 3);
+    QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DT"));
+    QVERIFY(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(Qt::white));
+    QCOMPARE(m->index(0, 1).data().toString(), QStringLiteral("31/05/2013"));
+    QCOMPARE(m->index(0, 2).data().toDateTime(), QDateTime(QDate(2013, 5, 31), QTime(14, 25)));
+    QCOMPARE(consulta.valorCampo(QStringLiteral("dt")).toDateTime(),
+             QDateTime(QDate(2013, 5, 31), QTime(0, 0)));
+    // Nothing found: no current row, no answer.
+    QTest::keyClicks(consulta.Edit1, QStringLiteral("9"));
+    QCOMPARE(consulta.linhas(), 0);
+    QVERIFY(consulta.valorCampo(QStringLiteral("CODIGO")).isNull());
+    QVERIFY(p.user.mensagens.isEmpty());
 }
 
 void ShellTest::errosSalvaVazioELinhaComIgual()

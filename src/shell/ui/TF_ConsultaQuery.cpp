@@ -5,6 +5,8 @@
 #include "shell/Guard.h"
 #include "shell/ui/Named.h"
 
+#include <QAbstractTableModel>
+#include <QBrush>
 #include <QComboBox>
 #include <QDateTime>
 #include <QGridLayout>
@@ -14,8 +16,86 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
+
+// The rows of the last statement, read once and handed to the grid in one reset: the grid
+// asks only for the cells it paints, so a keystroke that lists the whole table costs the
+// reading of its rows and little more. The value read is kept as it came (UserRole, what the
+// caller gets back); a date without a time of day shows as dd/MM/yyyy.
+class ResultadoConsulta : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    // valores: the rows one after the other, colunas.size() values each.
+    void carrega(QStringList colunas, QList<QVariant> valores, const QFont& fonteTitulos)
+    {
+        beginResetModel();
+        m_colunas = std::move(colunas);
+        m_valores = std::move(valores);
+        m_fonteTitulos = fonteTitulos;
+        endResetModel();
+    }
+
+    void limpa()
+    {
+        if (m_colunas.isEmpty())
+            return;
+        beginResetModel();
+        m_colunas.clear();
+        m_valores.clear();
+        endResetModel();
+    }
+
+    const QStringList& colunas() const { return m_colunas; }
+
+    int rowCount(const QModelIndex& pai = QModelIndex()) const override
+    {
+        return pai.isValid() || m_colunas.isEmpty() ? 0 : int(m_valores.size() / m_colunas.size());
+    }
+
+    int columnCount(const QModelIndex& pai = QModelIndex()) const override
+    {
+        return pai.isValid() ? 0 : int(m_colunas.size());
+    }
+
+    QVariant data(const QModelIndex& indice, int papel) const override
+    {
+        if (!indice.isValid() || indice.row() >= rowCount() || indice.column() >= columnCount())
+            return QVariant();
+        const QVariant& v = m_valores[qsizetype(indice.row()) * m_colunas.size() + indice.column()];
+        if (papel == Qt::UserRole)
+            return v;
+        if (papel != Qt::DisplayRole && papel != Qt::EditRole)
+            return QVariant();
+        if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() == QTime(0, 0))
+            return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        return v;
+    }
+
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel) const override
+    {
+        if (orientacao != Qt::Horizontal || secao < 0 || secao >= m_colunas.size())
+            return QAbstractTableModel::headerData(secao, orientacao, papel);
+        switch (papel) {
+        case Qt::DisplayRole:
+            return m_colunas[secao];
+        case Qt::FontRole:
+            return m_fonteTitulos;
+        case Qt::ForegroundRole:
+            return QBrush(Qt::white);
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    QStringList m_colunas;
+    QList<QVariant> m_valores;
+    QFont m_fonteTitulos;
+};
 
 TF_ConsultaQuery::TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, QWidget* parent)
     : QDialog(parent)
@@ -37,7 +117,7 @@ TF_ConsultaQuery::TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, 
     Label1->setBuddy(Edit1);
     Label2->setBuddy(ChaveIndice);
 
-    m_resultado = new QStandardItemModel(this);
+    m_resultado = new ResultadoConsulta(this);
     m_resultado->setObjectName(QStringLiteral("Tb_Consulta"));
     DBGrid1 = named<QTableView>(this, "DBGrid1");
     DBGrid1->setModel(m_resultado);
@@ -107,8 +187,8 @@ void TF_ConsultaQuery::showEvent(QShowEvent* event)
 
 void TF_ConsultaQuery::CriaQuery()
 {
-    m_resultado->clear();
-    m_colunas.clear();
+    // Emptied first: a statement the database refuses leaves an empty grid behind.
+    m_resultado->limpa();
     const ConsultaSql consulta = CriaQuerySql(Memo1->toPlainText(), ChaveIndice->currentText(),
                                               Edit1->text(), ChaveNumerica.left(20), TemWhere);
     m_comando = consulta.sql;
@@ -117,36 +197,18 @@ void TF_ConsultaQuery::CriaQuery()
         if (!consulta.valor.isNull())
             q.bind(QStringLiteral("VALOR_PESQUISA"), consulta.valor);
         q.exec();
+        const int n = q.columnCount();
         QStringList colunas;
-        for (int c = 0; c < q.columnCount(); ++c)
+        for (int c = 0; c < n; ++c)
             colunas.append(q.columnName(c));
-        QList<QList<QStandardItem*>> linhas;
+        QList<QVariant> valores;
         while (q.next()) {
-            QList<QStandardItem*> linha;
-            for (int c = 0; c < colunas.size(); ++c) {
-                QVariant v = q.value(c);
-                auto* item = new QStandardItem;
-                item->setData(v, Qt::UserRole);
-                if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time() == QTime(0, 0))
-                    v = v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
-                else if (v.typeId() == QMetaType::QDate)
-                    v = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-                item->setData(v, Qt::DisplayRole);
-                linha.append(item);
-            }
-            linhas.append(linha);
+            for (int c = 0; c < n; ++c)
+                valores.append(q.value(c));
         }
-        m_colunas = colunas;
-        m_resultado->setColumnCount(int(colunas.size()));
         QFont negrito = DBGrid1->font();
         negrito.setBold(true);
-        for (int c = 0; c < colunas.size(); ++c) {
-            m_resultado->setHeaderData(c, Qt::Horizontal, colunas[c]);
-            m_resultado->setHeaderData(c, Qt::Horizontal, negrito, Qt::FontRole);
-            m_resultado->setHeaderData(c, Qt::Horizontal, QBrush(Qt::white), Qt::ForegroundRole);
-        }
-        for (const auto& linha : linhas)
-            m_resultado->appendRow(linha);
+        m_resultado->carrega(std::move(colunas), std::move(valores), negrito);
         if (m_resultado->rowCount() > 0)
             DBGrid1->setCurrentIndex(m_resultado->index(0, 0));
     });
@@ -159,9 +221,10 @@ int TF_ConsultaQuery::linhas() const
 
 QVariant TF_ConsultaQuery::valorCampo(const QString& coluna) const
 {
+    const QStringList& colunas = m_resultado->colunas();
     int c = -1;
-    for (int i = 0; i < m_colunas.size() && c < 0; ++i) {
-        if (m_colunas[i].compare(coluna, Qt::CaseInsensitive) == 0)
+    for (int i = 0; i < colunas.size() && c < 0; ++i) {
+        if (colunas[i].compare(coluna, Qt::CaseInsensitive) == 0)
             c = i;
     }
     const QModelIndex atual = DBGrid1->currentIndex();

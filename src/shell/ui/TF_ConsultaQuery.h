@@ -7,8 +7,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStandardItemModel;
 class QTableView;
+class ResultadoConsulta;
 class UserInteraction;
 namespace db {
 class Conexao;
@@ -64,8 +64,7 @@ protected:
 private:
     db::Conexao& m_conexao;
     UserInteraction& m_user;
-    QStandardItemModel* m_resultado;
-    QStringList m_colunas;
+    ResultadoConsulta* m_resultado; // Tb_Consulta
     QString m_comando;
     bool m_preenchendo = false;
 };
