@@ -190,7 +190,7 @@ void TValidaCampos::ValidaGuiaVonn()
     reinicia();
     if (FonteRemu != QLatin1String("1"))
         return;
-    // Before 12/2013 (the threshold has always been 201213) the guide may be missing.
+    // Up to competence 12/2012 (YYYYMM below 201213) the guide may be missing.
     if (GuiaVonn.isEmpty() && ConverteInteiro(anoMes(Compt)) < 201213)
         return;
     if (ClassificaTexto(GuiaVonn) <= 3)

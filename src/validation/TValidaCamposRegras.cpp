@@ -338,11 +338,13 @@ void TValidaCampos::ValidaDtSai(const QString& modo,
     }
     if (modo != MODO_ORV01)
         return;
+    // From here on nothing that fails is an error of this rule: a date that does not
+    // convert (the date rules of the admission and the discharge report it) or a search
+    // that the database refuses ends it with the status it has, a pass.
     try {
         validaDtSaiNoBanco(substitui);
     } catch (const DataInconvertivel&) {
-        // A date that does not convert ends the search without an error: the date rules
-        // of the admission and the discharge report it.
+    } catch (const db::DbError&) {
     }
 }
 

@@ -470,6 +470,34 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
         EXPECT_EQ(codigo(*v), c.codigo) << c.dtInt << '/' << c.dtSai << '/' << c.modo;
     }
     EXPECT_EQ(v->DtSai, t("31062024"));
+
+    // From the searches on, a statement that fails ends the rule without an error, in
+    // both searches (a chart number longer than its column does not bind); 22 and 92 still
+    // come first.
+    const struct
+    {
+        const char* modalidade;
+        const char* proc;
+        const char* dtSai;
+        const char* tipoLinha;
+        const char* codigo;
+    } falhas[] = {
+        {"02", "0303010010", "09062024", "", ""},
+        {"01", "0301010072", "09062024", "", ""},
+        {"02", "0303010010", "", "", "22"},
+        {"01", "0301010072", "11062024", "4", "92"},
+    };
+    for (const auto& c : falhas) {
+        v->Pront = t("1234567890123456789012345");
+        v->Modalidade = t(c.modalidade);
+        v->Proc = t(c.proc);
+        v->DtInt = t("10062024");
+        v->DtSai = t(c.dtSai);
+        v->defineTipoLinha(t(c.tipoLinha));
+        v->RegistraErro(t("anterior"));
+        EXPECT_NO_THROW(v->ValidaDtSai(MODO_ORV01)) << c.modalidade << '/' << c.dtSai;
+        EXPECT_EQ(codigo(*v), c.codigo) << c.modalidade << '/' << c.dtSai;
+    }
 }
 
 TEST_F(RegrasNoBanco, SobreposicaoDeInternacoes)
