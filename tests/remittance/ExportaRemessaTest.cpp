@@ -2,6 +2,7 @@
 #include "remittance/ArquivoTexto.h"
 #include "remittance/TransmissaoRemessa.h"
 #include "support/BancoTeste.h"
+#include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 
 #include <QDir>
@@ -337,20 +338,70 @@ TEST_F(ExportaRemessaTest, EstablishmentWithoutCodeOrNameIsRefusedBeforeReading)
     }
 }
 
-TEST_F(ExportaRemessaTest, RefusedConsolidatedRowShowsItsSourceBeforeTheMessage)
+TEST_F(ExportaRemessaTest, RefusedConsolidatedRowShowsItsValueBeforeTheMessage)
 {
     consolidado("0301010048", "052013", "35");
-    sql("update TB_A_CONSOLIDADO set FONTE_REMU = '99'");
+    // An unknown source, and an operator registry with a source that takes none.
+    sql("update TB_A_CONSOLIDADO set FONTE_REMU = '99', REG_OPS = '777'");
     exporta();
     EXPECT_EQ(estado.ErroRemessa, 1);
     ASSERT_EQ(user.listagens.size(), 1);
-    const QStringList l = user.listagens.first();
-    ASSERT_EQ(l.size(), 4) << l.join(u'\n').toStdString();
-    EXPECT_EQ(l[0], t("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS"));
-    EXPECT_EQ(l[1], t("    0301010048"));
-    EXPECT_EQ(l[2], t("    99"));
-    EXPECT_TRUE(l[3].startsWith(t("    ")) && l[3].size() > 4);
+    const QString titulo = t("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS");
+    EXPECT_EQ(user.listagens.first(),
+              (QStringList{titulo, t("    0301010048"), t("    99"),
+                           t("    ") + MensagemErro(t("35")), titulo, t("    0301010048"),
+                           t("    777"), t("    ") + MensagemErro(t("36"))}));
     EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
+}
+
+// Every failed check of a record adds its own block, in the order of the checks, with the
+// title, identification and extra line of that check.
+TEST_F(ExportaRemessaTest, FailedChecksListTheirBlocksInOrder)
+{
+    paciente("P1", "MARIA DA SILVA");
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02");
+    // Source "1" without operator or beneficiary, a zero guide, unknown diagnoses, zero KAV.
+    sql("update DORV300 set FONTE_REMU = '1', NU_VONN = '0', DIAG_PRI = 'Z999', "
+        "DIAG_SEC = 'Z998' where ID_INTERNACAO = 1");
+    sql("update DORV200 set KAV = '000' where PRONT = 'P1'");
+    // A modality that gives no record type.
+    paciente("P2", "JOSE SOUZA");
+    atendimento(2, "P2", QDate(2013, 5, 2), QDate(2013, 5, 10), "02");
+    sql("update DORV300 set CO_MODALIDADE = '07' where ID_INTERNACAO = 2");
+    exporta();
+    EXPECT_EQ(estado.ErroRemessa, 1);
+    ASSERT_EQ(user.listagens.size(), 1);
+
+    const QString T1 = t("    CADASTRO DE PACIENTES ");
+    const QString T2 = t("    CADASTRO DE ATENDIMENTOS INDIVIDUALIZADOS");
+    const QString T3 = T2 + t(" ");
+    const QString T4 = T2 + t("  ");
+    const struct
+    {
+        const QString& titulo;
+        const char* identificacao;
+        QString mensagem;
+        const char* extra;
+    } blocos[] = {
+        {T1, "P1 - MARIA DA SILVA", MensagemErro(t("97")), nullptr},                     // 3
+        {T2, "P1 - MARIA DA SILVA", MensagemErro(t("11")), nullptr},                     // 7
+        {T3, "P1 - MARIA DA SILVA", MensagemErro(t("39")), "    Cod.Beneficiario: "},    // 8
+        {T4, "P1 - MARIA DA SILVA", MensagemErro(t("11")), "    Reg.Rso: "},             // 17
+        {T4, "P1 - MARIA DA SILVA", MensagemErro(t("30")), "    Cód.Diagnostico: Z999"}, // 19
+        {T4, "P1 - MARIA DA SILVA", MensagemErro(t("32")), "    Cód.Diagnostico: Z998"}, // 20
+        {T4, "P1 - MARIA DA SILVA", MensagemErro(t("26")), nullptr},                     // 24
+        {T4, "P1 - 0", MensagemErro(t("97")), nullptr},          // 25: the guide
+        {T4, "P2 - JOSE SOUZA", MensagemErro(t("85")), nullptr}, // 23
+        {T4, "P2 - JOSE SOUZA", t("Impossibilidade de calcular tipo de registro"), nullptr},
+    };
+    QStringList esperado;
+    for (const auto& b : blocos) {
+        esperado << b.titulo << t("    ") + t(b.identificacao) << t("    ") + b.mensagem;
+        if (b.extra)
+            esperado << t(b.extra);
+        esperado << separador();
+    }
+    EXPECT_EQ(user.listagens.first(), esperado) << primeiraListagem().toStdString();
 }
 
 TEST_F(ExportaRemessaTest, AttendanceWithoutAdmissionDateIsRefused)

@@ -400,6 +400,11 @@ TEST_F(ImportaRemessaTest, OneBadLineAmongManyRollsBackAndEveryFailureIsListed)
     // Consolidated: a quantity that is not a whole number; a source before 07/2012.
     arquivoMes << poe(linhaConsolidado("30"), 363, t("  12A "));
     arquivoMes << linhaConsolidado("5", "052012");
+    // Unknown diagnoses and source: each extra line names the value.
+    arquivoMes << poe(poe(linhaInternacao("RUIM3"), 157, t("Z999Z998")), 183, t("77"));
+    // Consolidated: a procedure not reported as such, an unknown source, an operator registry.
+    arquivoMes << poe(poe(linhaConsolidado("5", "052024", "77"), 147, t("0301010072")), 225,
+                      t("777"));
     arquivoMes << linhaAmbulatorio("OK99");
     const auto r = importa(arquivoMes);
 
@@ -410,6 +415,7 @@ TEST_F(ImportaRemessaTest, OneBadLineAmongManyRollsBackAndEveryFailureIsListed)
     const QString TC = t("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS ");
     const QString ruim1 = t("    RUIM1 - MARIA DA SILVA");
     const QString ruim2 = t("    RUIM2 - MARIA DA SILVA");
+    const QString ruim3 = t("    RUIM3 - MARIA DA SILVA");
     const QStringList esperado =
         QStringList{T1, ruim1, t("    ") + MensagemErro(t("04")), t("     Código: 999999"),
                     SEPARADOR}
@@ -424,7 +430,19 @@ TEST_F(ImportaRemessaTest, OneBadLineAmongManyRollsBackAndEveryFailureIsListed)
                       t("   Procedimento:0301010048   Competência:052012"),
                       t("   0301010048 - Fonte Remuneração preenchida para meses anteriores a "
                         "competência 072012"),
-                      QString()};
+                      QString()}
+        + QStringList{T3, ruim3, t("    ") + MensagemErro(t("30")), t("     Diag.Prin: Z999"),
+                      SEPARADOR}
+        + QStringList{T3, ruim3, t("    ") + MensagemErro(t("32")), t("     Diag.Sec: Z998"),
+                      SEPARADOR}
+        + QStringList{T3, ruim3, t("    ") + MensagemErro(t("35")), t("     Cod.Fonte 77"),
+                      SEPARADOR}
+        + QStringList{TC, t("     Procedimento : 0301010072"), t("    ") + MensagemErro(t("77")),
+                      SEPARADOR}
+        + QStringList{TC, t("     Procedimento: 0301010072"), t("    ") + MensagemErro(t("35")),
+                      t("     Cod.Fonte 77"), SEPARADOR}
+        + QStringList{TC, t("     Procedimento: 0301010072"), t("    ") + MensagemErro(t("36")),
+                      t("     Reg. Rso 777"), SEPARADOR};
     EXPECT_EQ(r.erros, esperado) << r.erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(user.listagens, QList<QStringList>{esperado});
     EXPECT_TRUE(mostrou("MostraAviso", t("O arquivo não foi importado, favor corrigir os erros.")));
