@@ -145,7 +145,7 @@ public:
     void ValidaNumNasc(); // throws ErroConversao when NumNasc is not a number
     // Overlaps with the patient's stored attendances; rows with the key `substitui` do
     // not count (a remittance line replacing them). Once the searches begin, a date that
-    // does not convert or a statement that fails ends the rule as a pass; it never throws.
+    // does not convert ends the rule as a pass; a database failure is thrown.
     void ValidaDtSai(const QString& modo,
                      const std::optional<ChaveAtendimento>& substitui = std::nullopt);
     void ValidaModalidade(const QString& modo); // only "ORV01" touches the status

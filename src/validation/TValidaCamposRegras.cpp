@@ -338,13 +338,14 @@ void TValidaCampos::ValidaDtSai(const QString& modo,
     }
     if (modo != MODO_ORV01)
         return;
-    // From here on nothing that fails is an error of this rule: a date that does not
-    // convert (the date rules of the admission and the discharge report it) or a search
-    // that the database refuses ends it with the status it has, a pass.
+    // From here on a date that does not convert ends the rule with the status it has, a
+    // pass: the date rules of the admission and the discharge report it. A search the
+    // database refuses is not a pass: the overlap was never checked, so it goes to the
+    // caller like any other database failure.
     try {
         validaDtSaiNoBanco(substitui);
     } catch (const DataInconvertivel&) {
-    } catch (const db::DbError&) {
+        return;
     }
 }
 

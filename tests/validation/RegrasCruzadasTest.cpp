@@ -471,9 +471,8 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
     }
     EXPECT_EQ(v->DtSai, t("31062024"));
 
-    // From the searches on, a statement that fails ends the rule without an error, in
-    // both searches (a chart number longer than its column does not bind); 22 and 92 still
-    // come first.
+    // A search the database refuses (a chart number longer than its column does not
+    // bind) is not a pass: the overlap was never checked. 22 and 92 still come first.
     const struct
     {
         const char* modalidade;
@@ -482,8 +481,8 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
         const char* tipoLinha;
         const char* codigo;
     } falhas[] = {
-        {"02", "0303010010", "09062024", "", ""},
-        {"01", "0301010072", "09062024", "", ""},
+        {"02", "0303010010", "09062024", "", nullptr},
+        {"01", "0301010072", "09062024", "", nullptr},
         {"02", "0303010010", "", "", "22"},
         {"01", "0301010072", "11062024", "4", "92"},
     };
@@ -495,6 +494,10 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
         v->DtSai = t(c.dtSai);
         v->defineTipoLinha(t(c.tipoLinha));
         v->RegistraErro(t("anterior"));
+        if (!c.codigo) {
+            EXPECT_THROW(v->ValidaDtSai(MODO_ORV01), db::DbError) << c.modalidade;
+            continue;
+        }
         EXPECT_NO_THROW(v->ValidaDtSai(MODO_ORV01)) << c.modalidade << '/' << c.dtSai;
         EXPECT_EQ(codigo(*v), c.codigo) << c.modalidade << '/' << c.dtSai;
     }
