@@ -28,7 +28,10 @@ void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
         frmMain.exibeModal(new Tfrm_Transmissao(dados, user, estado, frmMain.Cores, &frmMain));
     });
     frmMain.defineComando(QStringLiteral("FrmConsolidadosDuplicados"), [&] {
-        frmMain.exibeModal(new TFrmConsolidadosDuplicados(dados, &frmMain));
+        // The duplicates window gets the form colour only.
+        auto* janela = new TFrmConsolidadosDuplicados(dados, &frmMain);
+        aplicaCorFormulario(janela, frmMain.Cores.form);
+        frmMain.exibeModal(janela, false);
     });
     frmMain.defineComando(QStringLiteral("ImportaArquivoORV40201Click"),
                           [&] { remessa::ImportaArquivoORV40201Click(dados, user, estado); });

@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -98,6 +99,7 @@ private Q_SLOTS:
     void consultaValorNaoAlteraComando();
     void consultaChaveInexistente();
     void consultaMostraDatasETitulos();
+    void consultaTeclas();
     void errosSalvaVazioELinhaComIgual();
     void listaUnidadesTemPastaPessoal();
 };
@@ -474,6 +476,20 @@ void ShellTest::janelaDeCoresFechadaDescarta()
     QCOMPARE(principal.Cores.form, QColor(Qt::green));
     janela.reject(); // the close box
     QCOMPARE(principal.Cores, CoresSistema::padrao());
+
+    // A damaged file is reported and the colours in memory stay as they were.
+    gravaArquivoCores(p.arquivo(QStringLiteral("ORVCores.txt")),
+                      {QColor(Qt::green), QColor(Qt::blue), QColor(Qt::yellow)});
+    principal.SetaCor();
+    QFile f(p.arquivo(QStringLiteral("ORVCores.txt")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("clRed\nclBlue\n");
+    f.close();
+    p.user.mensagens.clear();
+    principal.SetaCor();
+    QCOMPARE(p.user.mensagens.size(), 1);
+    QCOMPARE(principal.Cores.form, QColor(Qt::green));
+    QCOMPARE(principal.Cores.grade, QColor(Qt::yellow));
 }
 
 void ShellTest::consultaFiltra_data()
@@ -533,6 +549,9 @@ void ShellTest::consultaFiltra()
         achados.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
     QCOMPARE(achados, codigos);
     QVERIFY(p.user.mensagens.isEmpty());
+    if (const QString telas = qEnvironmentVariable("ORVA01_TELAS");
+        !telas.isEmpty() && valor == QStringLiteral("JOÃO"))
+        consulta.grab().save(QDir(telas).filePath(QStringLiteral("consulta-pesquisa.png")));
     if (temWhere)
         QVERIFY(consulta.comandoAtual().contains(QStringLiteral("\nAnd upper(NOME) Like")));
     // The first row is current: it is the answer.
@@ -629,6 +648,38 @@ void ShellTest::consultaMostraDatasETitulos()
     QCOMPARE(consulta.linhas(), 0);
     QVERIFY(consulta.valorCampo(QStringLiteral("CODIGO")).isNull());
     QVERIFY(p.user.mensagens.isEmpty());
+}
+
+void ShellTest::consultaTeclas()
+{
+    // Enter and Down go forward, Up back, from the value to the key and on to the grid;
+    // Enter in the grid goes to "OK", where Enter closes with the current row.
+    Programa p;
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
+    p.executa(QStringLiteral("insert into PESQUISA values ('7', 'ANA')"));
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    consulta.defineComando(QStringLiteral("select CODIGO, NOME from PESQUISA"));
+    consulta.Chave1 = QStringLiteral("NOME");
+    consulta.Chave2 = QStringLiteral("CODIGO");
+    consulta.show();
+    consulta.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&consulta));
+    QCOMPARE(QApplication::focusWidget(), consulta.Edit1);
+    QTest::keyClick(consulta.Edit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), consulta.ChaveIndice);
+    QTest::keyClick(consulta.ChaveIndice, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), consulta.Edit1);
+    QTest::keyClick(consulta.Edit1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), consulta.ChaveIndice);
+    QCOMPARE(consulta.ChaveIndice->currentText(), QStringLiteral("NOME")); // the key was kept
+    QTest::keyClick(consulta.ChaveIndice, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), consulta.DBGrid1);
+    QTest::keyClick(consulta.DBGrid1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), consulta.OK);
+    QVERIFY(consulta.isVisible());
+    QTest::keyClick(consulta.OK, Qt::Key_Return);
+    QVERIFY(!consulta.isVisible());
+    QCOMPARE(consulta.valorCampo(QStringLiteral("CODIGO")).toString(), QStringLiteral("7"));
 }
 
 void ShellTest::errosSalvaVazioELinhaComIgual()

@@ -42,6 +42,12 @@ void aplicaCores(QWidget* janela, const CoresSistema& cores)
     }
 }
 
+void aplicaCorFormulario(QWidget* janela, const QColor& cor)
+{
+    janela->setAutoFillBackground(true);
+    pinta(janela, QPalette::Window, cor);
+}
+
 QWidget* janelaPrincipal()
 {
     const QList<QWidget*> janelas = QApplication::topLevelWidgets();

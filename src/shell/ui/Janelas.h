@@ -10,6 +10,8 @@ void marcaPainel(QWidget* painel);
 // Gives a window the configured colours: its background the form colour, its marked
 // panels the panel colour, and its grids and memos the grid colour.
 void aplicaCores(QWidget* janela, const CoresSistema& cores);
+// Only the window's background: the form colour, panels and grid as designed.
+void aplicaCorFormulario(QWidget* janela, const QColor& cor);
 
 // The main window (frmMain), or null before it exists.
 QWidget* janelaPrincipal();

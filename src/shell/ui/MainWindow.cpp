@@ -486,7 +486,8 @@ void TfrmMain::exibeModal(QDialog* janela, bool comCores)
 
 void TfrmMain::SetaCor()
 {
-    Cores = CoresSistema::padrao();
+    // A missing file gives the defaults; a damaged one is reported and the colours in
+    // memory stay.
     guard(m_user, [&] { Cores = leArquivoCores(arquivoPrograma(QStringLiteral("ORVCores.txt"))); });
     if (auto* fundo = findChild<FundoPrincipal*>(QStringLiteral("Fundo")))
         fundo->defineCor(Cores.form);

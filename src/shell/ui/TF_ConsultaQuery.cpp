@@ -163,8 +163,8 @@ TF_ConsultaQuery::TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, 
     connect(OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(DBGrid1, &QTableView::doubleClicked, this, &QDialog::accept);
     for (QObject* o : {static_cast<QObject*>(Edit1), static_cast<QObject*>(ChaveIndice),
-                       static_cast<QObject*>(DBGrid1), static_cast<QObject*>(Label1),
-                       static_cast<QObject*>(Label2)})
+                       static_cast<QObject*>(DBGrid1), static_cast<QObject*>(OK),
+                       static_cast<QObject*>(Label1), static_cast<QObject*>(Label2)})
         o->installEventFilter(this);
 }
 
@@ -254,6 +254,10 @@ bool TF_ConsultaQuery::eventFilter(QObject* objeto, QEvent* event)
         }
     } else if (objeto == DBGrid1 && enter) {
         focusNextChild();
+        return true;
+    } else if (objeto == OK && enter) {
+        // Reached with Enter from the grid: Enter again closes, as a click would.
+        OK->click();
         return true;
     }
     return QDialog::eventFilter(objeto, event);

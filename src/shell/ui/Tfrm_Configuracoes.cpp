@@ -53,6 +53,8 @@ Tfrm_Configuracoes::Tfrm_Configuracoes(TDataModule1& dados, UserInteraction& use
     campos->addRow(QStringLiteral("Senha:"), SENHA);
     auto* quadro = new QWidget(this);
     quadro->setLayout(campos);
+    // Wide enough to show a whole database path.
+    quadro->setMinimumWidth(640);
     quadro->setMaximumWidth(720);
 
     auto* Panel2 = named<QWidget>(this, "Panel2");
