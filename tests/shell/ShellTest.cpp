@@ -367,6 +367,18 @@ void ShellTest::configuracaoDivideDatabase()
     QCOMPARE(janela.SENHA->echoMode(), QLineEdit::Password);
     QCOMPARE(divideDatabase(database), qMakePair(computador, banco));
 
+    // Enter in a field goes to the next one: no file choice opens, the window stays.
+    janela.show();
+    janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    janela.Computador->setFocus();
+    p.user.arquivos.clear();
+    p.user.arquivos.enqueue(QStringLiteral("/nao/escolhido.FDB"));
+    QTest::keyClick(janela.Computador, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), janela.BANCODADOS);
+    QCOMPARE(p.user.arquivos.size(), 1);
+    QVERIFY(janela.isVisible());
+
     janela.Computador->setText(computador);
     janela.BANCODADOS->setText(banco);
     QVERIFY(!janela.Salvar->isEnabled());

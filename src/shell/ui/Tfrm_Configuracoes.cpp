@@ -82,6 +82,13 @@ Tfrm_Configuracoes::Tfrm_Configuracoes(TDataModule1& dados, UserInteraction& use
     layout->addWidget(Panel2);
     resize(900, 500);
 
+    // Enter goes to the next field; no button answers it, so it never opens the file
+    // choice or closes the window.
+    for (QPushButton* b : {BtnProcura, Salvar, MudaCor, Sair})
+        b->setAutoDefault(false);
+    for (QLineEdit* campo : {Computador, BANCODADOS, USUARIO, SENHA})
+        connect(campo, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+
     connect(BtnProcura, &QPushButton::clicked, this, &Tfrm_Configuracoes::BtnProcuraClick);
     connect(Salvar, &QPushButton::clicked, this, &Tfrm_Configuracoes::SalvarClick);
     connect(MudaCor, &QPushButton::clicked, this, [this] {
