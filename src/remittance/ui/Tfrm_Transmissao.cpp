@@ -201,7 +201,7 @@ void Tfrm_Transmissao::SpeedButton3Click()
         m_user.information(remessa::MensagemDuplicados());
         guard(m_user, [&] {
             TFrmConsolidadosDuplicados janela(m_dados, this);
-            aplicaCores(&janela, m_cores);
+            aplicaCorFormulario(&janela, m_cores.form); // the form colour only
             janela.setWindowModality(Qt::ApplicationModal);
             janela.exec();
         });
