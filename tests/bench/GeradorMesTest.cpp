@@ -2,6 +2,7 @@
 #include "gerador/GeradorMes.h"
 #include "remittance/ExportaRemessa.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
 #include "validation/TValidaCampos.h"
 
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // The small consistent extract of the official tables when it is there; generated tables
 // otherwise. Few municipalities keep each database quick to fill.

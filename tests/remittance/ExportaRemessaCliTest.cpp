@@ -1,5 +1,6 @@
 #include "remittance/ArquivoTexto.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class ExportaRemessaCliTest : public BancoTeste
 {

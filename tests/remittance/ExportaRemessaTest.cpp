@@ -2,6 +2,7 @@
 #include "remittance/ArquivoTexto.h"
 #include "remittance/TransmissaoRemessa.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 
@@ -16,11 +17,6 @@
 using namespace remessa;
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 QString separador()
 {

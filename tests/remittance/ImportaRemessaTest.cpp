@@ -7,6 +7,7 @@
 #include "remittance/FormatoRemessa.h"
 #include "remittance/ImportaRemessa.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 #include "validation/TValidaCampos.h"
@@ -20,11 +21,6 @@
 using namespace remessa;
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 const QString SEPARADOR = t("    ") + QString(80, QLatin1Char('*'));
 

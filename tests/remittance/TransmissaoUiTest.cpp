@@ -4,6 +4,7 @@
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
 #include "remittance/ui/Tfrm_Transmissao.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 
 #include <QApplication>
 #include <QDate>
@@ -20,11 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 class TransmissaoUiTest : public BancoTeste
 {

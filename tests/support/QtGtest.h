@@ -25,3 +25,9 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
 {
     *os << "QVariant(" << v.typeName() << ", " << v.toString().toStdString() << ')';
 }
+
+// Test texts are written as UTF-8 literals.
+inline QString t(const char* s)
+{
+    return QString::fromUtf8(s);
+}

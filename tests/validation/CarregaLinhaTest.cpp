@@ -1,14 +1,10 @@
 #include "validation/ErroConversao.h"
 #include "validation/TValidaCampos.h"
+#include "support/QtGtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // A remittance detail line built field by field at the positions of the whole line; the
 // loader receives it without its first character.

@@ -2,17 +2,13 @@
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/Relogio.h"
+#include "support/QtGtest.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(ClassificaTexto, ClassesComSinaisBrancosEHexadecimal)
 {

@@ -1,13 +1,9 @@
 #include "validation/MensagemErro.h"
+#include "support/QtGtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 TEST(MensagemErro, NoventaEOitoLinhasSemO48)
 {

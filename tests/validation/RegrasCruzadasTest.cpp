@@ -2,31 +2,17 @@
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 #include "validation/TValidaCampos.h"
+#include "validation/CodigoFalha.h"
 
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-std::string codigo(const TValidaCampos& v)
-{
-    if (v.StatusErro != STATUS_FALHOU)
-        return "";
-    for (const QString& c : CodigosErro()) {
-        if (MensagemErro(c) == v.Erro)
-            return c.toStdString();
-    }
-    return "?" + v.Erro.toStdString();
-}
 
 // A fresh database per test, today fixed at 15/06/2024, and a record reading through the
 // test connection in auto-commit.

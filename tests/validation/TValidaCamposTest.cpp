@@ -2,33 +2,18 @@
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 #include "validation/TValidaCampos.h"
+#include "validation/CodigoFalha.h"
 
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "support/BancoTeste.h"
+#include "support/QtGtest.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-QString t(const char* s)
-{
-    return QString::fromUtf8(s);
-}
-
-// The catalogue code of the last failure, or "" when the rule passed.
-std::string codigo(const TValidaCampos& v)
-{
-    if (v.StatusErro != STATUS_FALHOU)
-        return "";
-    for (const QString& c : CodigosErro()) {
-        if (MensagemErro(c) == v.Erro)
-            return c.toStdString();
-    }
-    return "?" + v.Erro.toStdString();
-}
 
 // Today is fixed at 15/06/2024 for every rule test.
 class Regras : public ::testing::Test
