@@ -1,0 +1,90 @@
+#include "cli/Comandos.h"
+#include "cli/ConsoleCli.h"
+#include "db/DataModule1.h"
+#include "remittance/ImportaRemessa.h"
+#include "remittance/TransmissaoRemessa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QCommandLineOption opcaoErros(QStringLiteral("erros"),
+                                    QStringLiteral("Grava a listagem de erros em ARQUIVO."),
+                                    QStringLiteral("ARQUIVO"));
+
+} // namespace
+
+int exportaRemessa(const QStringList& args, ConsoleCli& user)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption opcaoCompetencia(QStringLiteral("competencia"),
+                                              QStringLiteral("Competência, MMAAAA."),
+                                              QStringLiteral("MMAAAA"));
+    const QCommandLineOption opcaoSaida(QStringLiteral("saida"),
+                                        QStringLiteral("Pasta de saída (padrão: a pasta atual)."),
+                                        QStringLiteral("PASTA"));
+    parser.addOptions({opcaoCompetencia, opcaoSaida, opcaoErros});
+    if (const auto fim =
+            analisaOpcoes(parser, args, *comandoPorNome(QStringLiteral("exporta-remessa"))))
+        return *fim;
+    const QString competencia = parser.value(opcaoCompetencia);
+    user.pasta = parser.isSet(opcaoSaida) ? QFileInfo(parser.value(opcaoSaida)).absoluteFilePath()
+                                          : QDir::currentPath();
+    if (parser.isSet(opcaoErros))
+        user.arquivoErros = QFileInfo(parser.value(opcaoErros)).absoluteFilePath();
+    static const QRegularExpression formato(QStringLiteral("^(0[1-9]|1[0-2])[0-9]{4}$"));
+    if (!formato.match(competencia).hasMatch()) {
+        user.error(QStringLiteral("Informe a competência como MMAAAA: --competencia 052013"));
+        return SaidaFalha;
+    }
+    if (!QFileInfo(user.pasta).isDir()) {
+        user.error(QStringLiteral("Pasta de saída inexistente: ") + user.pasta);
+        return SaidaFalha;
+    }
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        return SaidaFalha;
+    dados.Cds_ConsolidadosDuplicados.abre();
+    if (!dados.Cds_ConsolidadosDuplicados.vazio()) {
+        user.information(remessa::MensagemDuplicados());
+        QStringList linhas{
+            QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
+        for (int i = 0; i < dados.Cds_ConsolidadosDuplicados.recordCount(); ++i) {
+            dados.Cds_ConsolidadosDuplicados.setLinhaAtual(i);
+            QStringList campos;
+            for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
+                campos.append(dados.Cds_ConsolidadosDuplicados.texto(QString::fromLatin1(c)));
+            linhas.append(campos.join(QLatin1Char(';')));
+        }
+        user.listErrors(linhas);
+        return SaidaFalha;
+    }
+    dados.Cds_ConsolidadosDuplicados.fecha();
+    EstadoRemessa estado;
+    const remessa::ResultadoTransmissao r = remessa::ExecutaTransmissao(
+        dados.SQLConn, user, estado, competencia.left(2), competencia.mid(2), user.pasta);
+    return r.exportacao.arquivoGravado ? SaidaSucesso : SaidaFalha;
+}
+
+int importaRemessa(const QStringList& args, ConsoleCli& user)
+{
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("ARQUIVO"),
+                                 QStringLiteral("Arquivo de remessa (TREG + AAAA + MM + .RVA)."));
+    parser.addOption(opcaoErros);
+    if (const auto fim =
+            analisaOpcoes(parser, args, *comandoPorNome(QStringLiteral("importa-remessa")), 1, 1))
+        return *fim;
+    const QString arquivo = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
+    if (parser.isSet(opcaoErros))
+        user.arquivoErros = QFileInfo(parser.value(opcaoErros)).absoluteFilePath();
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        return SaidaFalha;
+    EstadoRemessa estado;
+    const remessa::ResultadoImportacao r =
+        remessa::ImportaArquivoRemessa(dados, user, estado, arquivo);
+    return r.importado && !r.estatisticaFalhou ? SaidaSucesso : SaidaFalha;
+}
