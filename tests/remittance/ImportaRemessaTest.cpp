@@ -621,7 +621,7 @@ TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
     EXPECT_EQ(conta("DORV300"), 1);
     EXPECT_EQ(conta("TB_REMESSA_ESTATISTICA"), 1);
 
-    EXPECT_EQ(cli({}, saida), 1);
+    EXPECT_EQ(cli({}, saida), 2); // usage error: no file named
     EXPECT_EQ(cli({QDir(pasta()).filePath(t("nenhum.RVA"))}, saida), 1);
 }
 
