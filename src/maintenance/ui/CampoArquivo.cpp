@@ -1,0 +1,26 @@
+#include "maintenance/ui/CampoArquivo.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+void adicionaCampoArquivo(QGridLayout* grade, int linha, QWidget* pai, const QString& rotulo,
+                          QLineEdit* campo, QToolButton* botao)
+{
+    auto* label = new QLabel(rotulo, pai);
+    label->setBuddy(campo);
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(QStringLiteral("Procura o arquivo"));
+    campo->setMinimumWidth(480);
+    grade->addWidget(label, linha, 0);
+    grade->addWidget(campo, linha, 1);
+    grade->addWidget(botao, linha, 2);
+    QObject::connect(campo, &QLineEdit::returnPressed, campo, [campo] {
+        // Enter goes on, as Tab would; it never presses a button by surprise.
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(campo, &tab);
+    });
+}
