@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +77,37 @@ qint64 outrasConexoes(const db::ParametrosConexao& parametros)
                                   "MON$SYSTEM_FLAG = 0"));
     return q.escalar().toLongLong();
 }
+
+// While the embedded engine restores, its service reads no answer from the program's
+// standard input: a backup cut short makes it ask for "the next volume" there, and a
+// terminal would wait for the clerk forever.
+class SemEntradaPadrao
+{
+public:
+    explicit SemEntradaPadrao(bool ativa)
+    {
+        if (!ativa)
+            return;
+        m_original = ::dup(STDIN_FILENO);
+        const int nada = ::open("/dev/null", O_RDONLY);
+        if (nada >= 0) {
+            ::dup2(nada, STDIN_FILENO);
+            ::close(nada);
+        }
+    }
+    ~SemEntradaPadrao()
+    {
+        if (m_original >= 0) {
+            ::dup2(m_original, STDIN_FILENO);
+            ::close(m_original);
+        }
+    }
+    SemEntradaPadrao(const SemEntradaPadrao&) = delete;
+    SemEntradaPadrao& operator=(const SemEntradaPadrao&) = delete;
+
+private:
+    int m_original = -1;
+};
 
 } // namespace
 
@@ -171,9 +205,16 @@ void Restaura(const QString& arquivoBackup, const QString& database,
     // 1. The new database, beside the old one.
     const QString temporario = nomeTemporario(alvo.caminho);
     const QString bancoTemporario = alvo.prefixo + temporario;
+    QString ultimaLinha;
     try {
+        const SemEntradaPadrao semEntrada(alvo.prefixo.isEmpty());
         db::RestauraBanco(arquivoBackup, nativo(bancoTemporario),
-                          {parametros.usuarioServicos(), parametros.senhaServicos()}, saida);
+                          {parametros.usuarioServicos(), parametros.senhaServicos()},
+                          [&](const QString& linha) {
+                              ultimaLinha = linha;
+                              if (saida)
+                                  saida(linha);
+                          });
     } catch (const db::DbError& e) {
         falhou(QStringLiteral("A restauração do backup %1 não foi feita.\rVerifique se o arquivo "
                               "é um backup do ORVA01, se o servidor Firebird está ativo e se há "
@@ -189,12 +230,14 @@ void Restaura(const QString& arquivoBackup, const QString& database,
                    .arg(nativo(temporario)),
                QString());
 
-    // 2. It must open.
+    // 2. It must open, and be online: the service leaves a database it could not finish (a
+    // backup cut short) shut down, sometimes without reporting an error.
+    bool completo = false;
     try {
         db::Conexao teste;
         teste.abre(comBanco(parametros, bancoTemporario));
-        db::Query q(teste, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
-        q.escalar();
+        db::Query q(teste, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+        completo = q.escalar().toInt() == 0;
     } catch (const db::DbError& e) {
         falhou(QStringLiteral("O banco restaurado do backup %1 não abre.\rVerifique o arquivo de "
                               "backup.")
@@ -202,6 +245,11 @@ void Restaura(const QString& arquivoBackup, const QString& database,
                    + detalhe(e),
                temporario);
     }
+    if (!completo)
+        falhou(QStringLiteral("O backup %1 está incompleto ou danificado: a restauração não "
+                              "terminou.\rUse outro arquivo de backup.\rDetalhe: %2")
+                   .arg(nativo(arquivoBackup), ultimaLinha.trimmed()),
+               temporario);
     if (db::Conexao::ehLocal(database))
         QFile::setPermissions(temporario, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 

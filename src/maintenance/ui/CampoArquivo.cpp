@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 void adicionaCampoArquivo(QGridLayout* grade, int linha, QWidget* pai, const QString& rotulo,
@@ -23,4 +24,36 @@ void adicionaCampoArquivo(QGridLayout* grade, int linha, QWidget* pai, const QSt
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(campo, &tab);
     });
+}
+
+namespace {
+
+class EnterPressiona : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                static_cast<QPushButton*>(objeto)->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, event);
+    }
+};
+
+} // namespace
+
+void botoesPorTeclado(const QList<QPushButton*>& botoes)
+{
+    for (QPushButton* b : botoes) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->installEventFilter(new EnterPressiona(b));
+    }
 }

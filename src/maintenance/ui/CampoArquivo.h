@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class QString;
 class QWidget;
@@ -11,3 +14,7 @@ class QWidget;
 // goes to the field, Enter in the field moves to the next control.
 void adicionaCampoArquivo(QGridLayout* grade, int linha, QWidget* pai, const QString& rotulo,
                           QLineEdit* campo, QToolButton* botao);
+
+// The window's buttons never answer an Enter typed in a field (Enter there moves on); a
+// focused button is pressed by Enter or Space.
+void botoesPorTeclado(const QList<QPushButton*>& botoes);

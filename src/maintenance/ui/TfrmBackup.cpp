@@ -59,6 +59,7 @@ TfrmBackup::TfrmBackup(TDataModule1& dados, UserInteraction& user, QWidget* pare
     linha->addWidget(BitBtn1);
     linha->addWidget(BitBtn2);
     empilhaPaineis(this, titulo, corpo, botoes);
+    botoesPorTeclado({BitBtn1, BitBtn2});
     resize(800, 500);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmBackup::SpeedButton1Click);

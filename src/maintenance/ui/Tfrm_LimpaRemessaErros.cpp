@@ -2,6 +2,7 @@
 
 #include "db/DataModule1.h"
 #include "maintenance/RemocaoCompetencia.h"
+#include "maintenance/ui/CampoArquivo.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 
@@ -25,7 +26,8 @@ Tfrm_LimpaRemessaErros::Tfrm_LimpaRemessaErros(TDataModule1& dados, UserInteract
     auto* rotulo = named<QLabel>(corpo, "Label1");
     rotulo->setText(QStringLiteral("&Competência"));
     MaskEdit1 = named<QLineEdit>(corpo, "MaskEdit1");
-    MaskEdit1->setInputMask(QStringLiteral("99/9999; "));
+    // Each digit may stay blank; the checks of the removal judge what was typed.
+    MaskEdit1->setInputMask(QStringLiteral("00/0000; "));
     MaskEdit1->setFixedWidth(90);
     rotulo->setBuddy(MaskEdit1);
     auto* campo = new QHBoxLayout(corpo);
@@ -45,6 +47,7 @@ Tfrm_LimpaRemessaErros::Tfrm_LimpaRemessaErros(TDataModule1& dados, UserInteract
     linha->addWidget(BitBtn1);
     linha->addWidget(BitBtn2);
     empilhaPaineis(this, titulo, corpo, botoes);
+    botoesPorTeclado({BitBtn1, BitBtn2});
     resize(600, 240);
 
     // Enter in the field goes to "Excluir"; a second Enter presses it.

@@ -58,6 +58,7 @@ Tfrm_Restore::Tfrm_Restore(TDataModule1& dados, UserInteraction& user, QWidget* 
     linha->addWidget(BitBtn1);
     linha->addWidget(BitBtn2);
     empilhaPaineis(this, titulo, corpo, botoes);
+    botoesPorTeclado({BitBtn1, BitBtn2});
     resize(800, 500);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_Restore::SpeedButton1Click);
