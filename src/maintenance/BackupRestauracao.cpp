@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,16 +79,19 @@ qint64 outrasConexoes(const db::ParametrosConexao& parametros)
     return q.escalar().toLongLong();
 }
 
-// While the embedded engine restores, its service reads no answer from the program's
-// standard input: a backup cut short makes it ask for "the next volume" there, and a
-// terminal would wait for the clerk forever.
-class SemEntradaPadrao
+// While the embedded engine restores in this process: the file it creates is private from
+// its first byte (patient data), and its service reads no answer from the program's
+// standard input (a backup cut short makes it ask for "the next volume" there, and a
+// terminal would wait for the clerk forever).
+class RestauracaoEmbutida
 {
 public:
-    explicit SemEntradaPadrao(bool ativa)
+    explicit RestauracaoEmbutida(bool ativa)
     {
         if (!ativa)
             return;
+        m_ativa = true;
+        m_mascara = ::umask(077);
         m_original = ::dup(STDIN_FILENO);
         const int nada = ::open("/dev/null", O_RDONLY);
         if (nada >= 0) {
@@ -95,17 +99,21 @@ public:
             ::close(nada);
         }
     }
-    ~SemEntradaPadrao()
+    ~RestauracaoEmbutida()
     {
         if (m_original >= 0) {
             ::dup2(m_original, STDIN_FILENO);
             ::close(m_original);
         }
+        if (m_ativa)
+            ::umask(m_mascara);
     }
-    SemEntradaPadrao(const SemEntradaPadrao&) = delete;
-    SemEntradaPadrao& operator=(const SemEntradaPadrao&) = delete;
+    RestauracaoEmbutida(const RestauracaoEmbutida&) = delete;
+    RestauracaoEmbutida& operator=(const RestauracaoEmbutida&) = delete;
 
 private:
+    bool m_ativa = false;
+    mode_t m_mascara = 0;
     int m_original = -1;
 };
 
@@ -207,7 +215,7 @@ void Restaura(const QString& arquivoBackup, const QString& database,
     const QString bancoTemporario = alvo.prefixo + temporario;
     QString ultimaLinha;
     try {
-        const SemEntradaPadrao semEntrada(alvo.prefixo.isEmpty());
+        const RestauracaoEmbutida embutida(alvo.prefixo.isEmpty());
         db::RestauraBanco(arquivoBackup, nativo(bancoTemporario),
                           {parametros.usuarioServicos(), parametros.senhaServicos()},
                           [&](const QString& linha) {

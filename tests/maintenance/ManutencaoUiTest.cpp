@@ -1,10 +1,12 @@
 #include "db/DataModule1.h"
 #include "maintenance/Povoamento.h"
+#include "maintenance/ui/LigaManutencao.h"
 #include "maintenance/ui/TfrmBackup.h"
 #include "maintenance/ui/Tfrm_LimpaRemessaErros.h"
 #include "maintenance/ui/Tfrm_Restore.h"
 #include "support/BancoTeste.h"
 #include "support/QtGtest.h"
+#include "shell/ui/MainWindow.h"
 #include "validation/MensagemErro.h"
 
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 
@@ -177,6 +181,43 @@ TEST_F(ManutencaoUiTest, MonthRemovalFromTheKeyboard)
     EXPECT_EQ(tela.MaskEdit1->displayText(), QStringLiteral("  /    "));
     EXPECT_EQ(
         escalar(QStringLiteral("select count(*) from DORV300 where COMPT = '052013'")).toInt(), 0);
+}
+
+TEST_F(ManutencaoUiTest, MenuEntriesAndToolButtonsOpenTheirWindows)
+{
+    TfrmMain frmMain(dados, user);
+    ligaManutencao(frmMain, dados, user);
+    frmMain.show();
+    const struct
+    {
+        const char* entrada;
+        const char* botao; // tool button, when there is one
+        const char* janela;
+    } casos[] = {
+        {"Backup1", "SpBBackup", "TfrmBackup"},
+        {"Restore1", "SpBRestore", "Tfrm_Restore"},
+        {"RemessaComErro", nullptr, "Tfrm_LimpaRemessaErros"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.entrada);
+        auto* acao = frmMain.findChild<QAction*>(QLatin1String(caso.entrada));
+        ASSERT_NE(acao, nullptr);
+        EXPECT_TRUE(acao->isEnabled());
+        if (caso.botao) {
+            auto* botao = frmMain.findChild<QWidget*>(QLatin1String(caso.botao));
+            ASSERT_NE(botao, nullptr);
+            EXPECT_TRUE(botao->isEnabled());
+        }
+        QString aberta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                aberta = QLatin1String(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        acao->trigger();
+        EXPECT_EQ(aberta, QLatin1String(caso.janela));
+    }
 }
 
 } // namespace
