@@ -212,6 +212,7 @@ TEST_F(ManutencaoUiTest, MenuEntriesAndToolButtonsOpenTheirWindows)
         QTimer::singleShot(0, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 aberta = QLatin1String(modal->metaObject()->className());
+                fotografaTela(*modal, (aberta + QStringLiteral("-menu.png")).toUtf8().constData());
                 modal->close();
             }
         });
