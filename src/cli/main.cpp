@@ -27,6 +27,20 @@ const Comando comandos[] = {
      "qualquer linha inválida nada é gravado. Grava a estatística e o protocolo. Com --erros, a\n"
      "listagem de erros vai para ARQUIVO. Código 0 só quando o arquivo foi importado.",
      importaRemessa},
+    {"backup", "[--destino PASTA]",
+     "Faz o backup do banco de ORVA.INI pelo serviço de backup do Firebird. O arquivo vai para\n"
+     "PASTA (padrão: a pasta Backups do programa) com o nome ORVA01_mmddaaaa_hhmmss.gbk,\n"
+     "legível só pelo dono. O log do serviço sai na saída padrão.",
+     backup},
+    {"restaura", "ARQUIVO.gbk [--banco ARQUIVO.FDB]",
+     "Restaura o backup no banco indicado (padrão: o banco de ORVA.INI). O backup é restaurado\n"
+     "num arquivo novo ao lado do banco, que só o substitui depois de abrir; se algo falhar, o\n"
+     "banco fica como estava. O log do serviço sai na saída padrão.",
+     restaura},
+    {"remove-competencia", "MMAAAA",
+     "Exclui todos os atendimentos individualizados e consolidados da competência, numa única\n"
+     "transação. O cadastro de pacientes não muda.",
+     removeCompetencia},
 };
 
 const char* const rodape =
