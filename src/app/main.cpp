@@ -5,6 +5,7 @@
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
 #include "remittance/ui/TFrmConsultarRemessas.h"
 #include "remittance/ui/Tfrm_Transmissao.h"
+#include "reports/ui/LigaRelatorios.h"
 #include "reports/ui/PreviewDialog.h"
 #include "shell/Aplicacao.h"
 #include "shell/Guard.h"
@@ -55,7 +56,7 @@ int main(int argc, char* argv[])
     QtInteraction user;
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
-    report::installPreviewDialog();
+    report::installPreviewDialog(&user);
 
     // 2. The splash, shown and painted at once; it fills its bar and releases itself.
     auto* splash = new TfrmSplash;
@@ -78,6 +79,7 @@ int main(int argc, char* argv[])
     TfrmMain frmMain(DataModule1, user);
     user.setParent(&frmMain);
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
+    ligaRelatorios(frmMain, DataModule1, user);
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.

@@ -40,3 +40,4 @@ const Comando* comandoPorNome(const QString& nome);
 int criaBanco(const QStringList& args, ConsoleCli& user);
 int exportaRemessa(const QStringList& args, ConsoleCli& user);
 int importaRemessa(const QStringList& args, ConsoleCli& user);
+int geraRelatorio(const QStringList& args, ConsoleCli& user);

@@ -27,6 +27,16 @@ const Comando comandos[] = {
      "qualquer linha inválida nada é gravado. Grava a estatística e o protocolo. Com --erros, a\n"
      "listagem de erros vai para ARQUIVO. Código 0 só quando o arquivo foi importado.",
      importaRemessa},
+    {"relatorio",
+     "individualizados|genericos|consolidados|pacientes|paciente-dia [--competencia MMAAAA]\n"
+     "    [--prontuario P] [--tipo internacao|ambulatorial|todos] [--alta com|sem|todos]\n"
+     "    [--inicial P --final P] --pdf ARQUIVO",
+     "Grava em ARQUIVO as páginas de um relatório, as mesmas da visualização: atendimentos\n"
+     "individualizados, com procedimentos genéricos ou consolidados da competência (com\n"
+     "--prontuario, --tipo e --alta para os dois primeiros), pacientes da faixa de prontuários\n"
+     "(--inicial 0 e --final 999999999 por padrão) ou paciente-dia da competência. Código 1\n"
+     "quando não há o que imprimir.",
+     geraRelatorio},
 };
 
 const char* const rodape =

@@ -1,11 +1,15 @@
 #include "reports/BandedReport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
+#include <filesystem>
 #include <numeric>
 #include <stdexcept>
 
@@ -199,16 +203,33 @@ void render(const ReportDef& report, QPagedPaintDevice& device)
 
 void savePdf(const ReportDef& report, const QString& path)
 {
+    // The pages are written under a temporary name beside the file, readable by the owner
+    // only (reports carry patient data), and take the final name once complete.
+    const QFileInfo destino(path);
+    const auto falha = [&path] {
+        return std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    };
+    QTemporaryFile temporario(destino.absoluteDir().filePath(QLatin1Char('.') + destino.fileName()
+                                                             + QStringLiteral(".XXXXXX")));
+    if (!destino.absoluteDir().exists() || !temporario.open())
+        throw falha();
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&temporario);
         writer.setResolution(300);
         writer.setTitle(report.documentTitle);
         writer.setCreator(QStringLiteral("ORVA01"));
         render(report, writer);
     }
-    if (!QFile::exists(path) || QFile(path).size() == 0)
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    if (!temporario.flush() || temporario.size() == 0)
+        throw falha();
+    temporario.close();
+    std::error_code erro;
+    std::filesystem::rename(QFile::encodeName(temporario.fileName()).toStdString(),
+                            QFile::encodeName(destino.absoluteFilePath()).toStdString(), erro);
+    if (erro)
+        throw falha();
+    temporario.setAutoRemove(false);
 }
 
 ReportPainter::ReportPainter(QPainter& painter, double dotsPerMm, const QFont& baseFont)
@@ -254,6 +275,12 @@ void ReportPainter::text(const QRectF& mm, const QString& text, const QFont& fon
     m_painter.setFont(font);
     this->text(mm, text, flags);
     m_painter.restore();
+}
+
+void ReportPainter::elidedText(const QRectF& mm, const QString& text, int flags)
+{
+    const QFontMetricsF metricas(m_painter.font(), m_painter.device());
+    this->text(mm, metricas.elidedText(text, Qt::ElideRight, mm.width() * m_dotsPerMm), flags);
 }
 
 void ReportPainter::line(const QPointF& fromMm, const QPointF& toMm, double widthMm)

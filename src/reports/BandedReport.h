@@ -58,6 +58,8 @@ struct ReportDef
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm = QMarginsF(10, 10, 10, 10);
     QFont font = QFont(QStringLiteral("Arial"), 10);
+    // Zoom the preview opens at: 0 fits the page in the window, 1 is the paper's own size.
+    double zoomPreview = 0;
 
     std::vector<Band> pageHeader;
     std::vector<Band> title;
@@ -126,6 +128,9 @@ public:
     void text(const QRectF& mm, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void text(const QRectF& mm, const QString& text, const QFont& font,
               int flags = Qt::AlignLeft | Qt::AlignVCenter);
+    // Text that does not fit the box ends in "…" instead of being cut mid-letter.
+    void elidedText(const QRectF& mm, const QString& text,
+                    int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void line(const QPointF& fromMm, const QPointF& toMm, double widthMm = 0.2);
     void frame(const QRectF& mm, double widthMm = 0.2);
     void fill(const QRectF& mm, const QColor& color);
