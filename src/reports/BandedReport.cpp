@@ -151,6 +151,44 @@ std::vector<Page> paginate(const ReportDef& report)
     return paginate(report, report.paperSizeMm().height());
 }
 
+void renderPage(const ReportDef& report, const std::vector<Page>& pages, size_t index,
+                QPainter& painter, double dotsPerMm)
+{
+    const Page& page = pages.at(index);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    ReportPainter rp(painter, dotsPerMm, report.font);
+    const double left = report.marginsMm.left();
+    const double width =
+        report.paperSizeMm().width() - report.marginsMm.left() - report.marginsMm.right();
+    for (const PlacedBand& placed : page.bands) {
+        const Band& band = bandOf(report, placed);
+        const QRectF rect(left, placed.topMm, width, placed.heightMm);
+        QColor fundo = band.background;
+        if (placed.row >= 0 && (placed.row + 1) % 2 == 1 && band.oddBackground.alpha() > 0)
+            fundo = band.oddBackground;
+        if (fundo.alpha() > 0)
+            rp.fill(rect, fundo);
+        if (band.paint) {
+            BandContext ctx;
+            ctx.row = placed.row;
+            ctx.pageNumber = page.number;
+            ctx.pageCount = int(pages.size());
+            ctx.page = &page;
+            ctx.rowCount = report.rowCount;
+            painter.save();
+            painter.setClipRect(rp.toDevice(rect));
+            rp.setFont(report.font);
+            band.paint(rp, rect, ctx);
+            painter.restore();
+        }
+        if (band.framed)
+            rp.frame(rect);
+    }
+    painter.restore();
+}
+
 void render(const ReportDef& report, QPagedPaintDevice& device)
 {
     if (report.beforePrint)
@@ -159,44 +197,14 @@ void render(const ReportDef& report, QPagedPaintDevice& device)
     device.setPageLayout(QPageLayout(report.pageSize, report.orientation, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter));
     const std::vector<Page> pages = paginate(report);
-    const QSizeF paper = report.paperSizeMm();
 
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error("Não foi possível iniciar a impressão do relatório.");
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    ReportPainter rp(painter, device.logicalDpiX() / 25.4, report.font);
-
-    const double left = report.marginsMm.left();
-    const double width = paper.width() - report.marginsMm.left() - report.marginsMm.right();
-    for (const Page& page : pages) {
-        if (page.number > 1)
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             device.newPage();
-        for (const PlacedBand& placed : page.bands) {
-            const Band& band = bandOf(report, placed);
-            const QRectF rect(left, placed.topMm, width, placed.heightMm);
-            QColor fundo = band.background;
-            if (placed.row >= 0 && (placed.row + 1) % 2 == 1 && band.oddBackground.alpha() > 0)
-                fundo = band.oddBackground;
-            if (fundo.alpha() > 0)
-                rp.fill(rect, fundo);
-            if (band.paint) {
-                BandContext ctx;
-                ctx.row = placed.row;
-                ctx.pageNumber = page.number;
-                ctx.pageCount = int(pages.size());
-                ctx.page = &page;
-                ctx.rowCount = report.rowCount;
-                painter.save();
-                painter.setClipRect(rp.toDevice(rect));
-                rp.setFont(report.font);
-                band.paint(rp, rect, ctx);
-                painter.restore();
-            }
-            if (band.framed)
-                rp.frame(rect);
-        }
+        renderPage(report, pages, i, painter, device.logicalDpiX() / 25.4);
     }
     painter.end();
 }

@@ -107,6 +107,11 @@ double sumRows(int rowCount, const std::function<double(int)>& value);
 // The device gets the report's paper size and orientation with no margins of its own.
 void render(const ReportDef& report, QPagedPaintDevice& device);
 
+// Paints page `index` of the laid-out report, from the paper's corner, at the given
+// resolution: a preview paints only the pages it shows.
+void renderPage(const ReportDef& report, const std::vector<Page>& pages, size_t index,
+                QPainter& painter, double dotsPerMm);
+
 // Writes the report as a PDF file; throws std::runtime_error when it cannot be written.
 void savePdf(const ReportDef& report, const QString& path);
 

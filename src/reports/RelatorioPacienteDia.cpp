@@ -5,7 +5,6 @@
 #include "shell/Aplicacao.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace relatorio {
 
@@ -62,14 +61,12 @@ void emblemaSaude(ReportPainter& rp, const QRectF& mm)
     p.drawRoundedRect(area, area.width() * 0.18, area.height() * 0.18);
     const double braco = area.width() * 0.2;
     const QPointF c = area.center();
-    QPainterPath cruz;
-    cruz.addRect(
-        QRectF(c.x() - braco / 2, area.top() + area.height() * 0.18, braco, area.height() * 0.64));
-    cruz.addRect(
-        QRectF(area.left() + area.width() * 0.18, c.y() - braco / 2, area.width() * 0.64, braco));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x2E, 0x5E, 0x8C));
-    p.drawPath(cruz.simplified());
+    p.drawRect(
+        QRectF(c.x() - braco / 2, area.top() + area.height() * 0.18, braco, area.height() * 0.64));
+    p.drawRect(
+        QRectF(area.left() + area.width() * 0.18, c.y() - braco / 2, area.width() * 0.64, braco));
     p.restore();
 }
 
