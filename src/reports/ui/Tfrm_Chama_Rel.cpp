@@ -53,6 +53,8 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     setWindowTitle(QStringLiteral("Relatórios do Sistema"));
 
     Panel1 = criaPainelTitulo(this, "Panel1", relatorio::TituloSelecao(tipoRelatorio));
+    // The caption's leading blanks indent it from the left edge.
+    Panel1->findChild<QLabel*>()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Panel2 = named<QWidget>(this, "Panel2");
     marcaPainel(Panel2);
@@ -141,7 +143,7 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
                        static_cast<QWidget*>(btnPront), static_cast<QWidget*>(rdgTipo)})
         w->setVisible(individual);
     rdgFiltro->setVisible(false);
-    resize(individual ? 520 : 420, individual ? 330 : 170);
+    resize(620, individual ? 330 : 170);
 
     // The arrows are for the mouse; the keyboard moves the values with Up and Down.
     for (UpDownEdit* u : {UpDown1, UpDown2}) {

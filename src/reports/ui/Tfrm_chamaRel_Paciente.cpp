@@ -25,6 +25,8 @@ Tfrm_chamaRel_Paciente::Tfrm_chamaRel_Paciente(db::Conexao& conexao, UserInterac
 
     Panel1 =
         criaPainelTitulo(this, "Panel1", QStringLiteral("                RELATÓRIO DE PACIENTES"));
+    // The caption's leading blanks indent it from the left edge.
+    Panel1->findChild<QLabel*>()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     Panel2 = named<QWidget>(this, "Panel2");
     Label1 = named<QLabel>(Panel2, "Label1");
