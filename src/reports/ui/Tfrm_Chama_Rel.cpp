@@ -10,6 +10,7 @@
 #include "shell/ui/TF_ConsultaQuery.h"
 #include "validation/FuncoesCampos.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QDate>
 #include <QGridLayout>
@@ -231,13 +232,21 @@ relatorio::FiltroRelatorio Tfrm_Chama_Rel::filtro() const
 void Tfrm_Chama_Rel::btnImprimirClick()
 {
     guard(m_user, [this] {
-        const std::optional<report::ReportDef> relatorio =
-            relatorio::RelatorioAtendimentos(m_conexao, filtro());
-        if (!relatorio) {
+        // A month of attendances takes a moment to read.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        std::optional<report::ReportDef> definicao;
+        try {
+            definicao = relatorio::RelatorioAtendimentos(m_conexao, filtro());
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+        if (!definicao) {
             m_user.information(relatorio::MensagemSemInformacoes());
             return;
         }
-        report::preview(*relatorio);
+        report::preview(*definicao);
     });
 }
 
