@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 
 namespace report {
@@ -158,7 +160,12 @@ JanelaPrevia::JanelaPrevia(const ReportDef& report, UserInteraction* user, QWidg
     tbPrevia->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto acao = [this](const char* nome, QStyle::StandardPixmap icone, const QString& texto,
                        const QKeySequence& atalho, auto&& funcao) {
-        QAction* a = tbPrevia->addAction(style()->standardIcon(icone), texto);
+        const QIcon padrao = style()->standardIcon(icone);
+        QAction* a =
+            tbPrevia->addAction(std::string_view(nome) == "Imprimir"
+                                    ? QIcon::fromTheme(QStringLiteral("document-print"), padrao)
+                                    : padrao,
+                                texto);
         a->setObjectName(QLatin1String(nome));
         if (!atalho.isEmpty()) {
             a->setShortcut(atalho);
@@ -432,6 +439,8 @@ void JanelaPrevia::salvarPdf()
 void previewDialog(const ReportDef& report, QWidget* parent, UserInteraction* user)
 {
     JanelaPrevia janela(report, user, parent ? parent : QApplication::activeWindow());
+    if (const QScreen* tela = janela.screen())
+        janela.setGeometry(tela->availableGeometry());
     janela.setWindowState(Qt::WindowMaximized);
     janela.exec();
 }

@@ -89,6 +89,7 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     btnPront->setToolTip(QStringLiteral("Pesquisar o prontuário"));
     btnPront->setFixedWidth(28);
     btnPront->setAutoDefault(false);
+    btnPront->setFocusPolicy(Qt::NoFocus); // F2 in the field opens the same search
 
     rdgTipo = named<QGroupBox>(Panel2, "rdgTipo");
     rdgTipo->setTitle(QStringLiteral("Tipo"));
@@ -128,6 +129,7 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     marcaPainel(Panel3);
     btnImprimir = named<QPushButton>(Panel3, "btnImprimir");
     btnImprimir->setText(QStringLiteral("Imprimir"));
+    btnImprimir->setDefault(true); // Enter on the choices prints
     btnFechar = named<QPushButton>(Panel3, "btnFechar");
     btnFechar->setText(QStringLiteral("Fechar"));
     btnFechar->setAutoDefault(false);
