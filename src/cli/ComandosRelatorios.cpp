@@ -131,7 +131,8 @@ int geraRelatorio(const QStringList& args, ConsoleCli& user)
             return SaidaFalha;
         }
     }
-    report::savePdf(*definicao, arquivo);
+    report::savePdf(*definicao, arquivo,
+                    [&user](int feitas, int total) { user.progress(feitas, total); });
     user.information(QStringLiteral("Relatório gravado em %1 (%2 páginas).")
                          .arg(arquivo)
                          .arg(report::paginate(*definicao).size()));

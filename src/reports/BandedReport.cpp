@@ -189,7 +189,7 @@ void renderPage(const ReportDef& report, const std::vector<Page>& pages, size_t 
     painter.restore();
 }
 
-void render(const ReportDef& report, QPagedPaintDevice& device)
+void render(const ReportDef& report, QPagedPaintDevice& device, const Progress& progress)
 {
     if (report.beforePrint)
         report.beforePrint();
@@ -205,11 +205,13 @@ void render(const ReportDef& report, QPagedPaintDevice& device)
         if (i > 0)
             device.newPage();
         renderPage(report, pages, i, painter, device.logicalDpiX() / 25.4);
+        if (progress)
+            progress(int(i) + 1, int(pages.size()));
     }
     painter.end();
 }
 
-void savePdf(const ReportDef& report, const QString& path)
+void savePdf(const ReportDef& report, const QString& path, const Progress& progress)
 {
     // The pages are written under a temporary name beside the file, readable by the owner
     // only (reports carry patient data), and take the final name once complete.
@@ -227,7 +229,7 @@ void savePdf(const ReportDef& report, const QString& path)
         writer.setResolution(300);
         writer.setTitle(report.documentTitle);
         writer.setCreator(QStringLiteral("ORVA01"));
-        render(report, writer);
+        render(report, writer, progress);
     }
     if (!temporario.flush() || temporario.size() == 0)
         throw falha();

@@ -103,9 +103,12 @@ std::vector<Page> paginate(const ReportDef& report);
 // Sum of value(row) over every record: grand totals.
 double sumRows(int rowCount, const std::function<double(int)>& value);
 
+// Told after each page painted: pages done and the total (a progress window or line).
+using Progress = std::function<void(int done, int total)>;
+
 // Paints every page on the device (a QPdfWriter, or the QPrinter of a print preview).
 // The device gets the report's paper size and orientation with no margins of its own.
-void render(const ReportDef& report, QPagedPaintDevice& device);
+void render(const ReportDef& report, QPagedPaintDevice& device, const Progress& progress = {});
 
 // Paints page `index` of the laid-out report, from the paper's corner, at the given
 // resolution: a preview paints only the pages it shows.
@@ -113,7 +116,7 @@ void renderPage(const ReportDef& report, const std::vector<Page>& pages, size_t 
                 QPainter& painter, double dotsPerMm);
 
 // Writes the report as a PDF file; throws std::runtime_error when it cannot be written.
-void savePdf(const ReportDef& report, const QString& path);
+void savePdf(const ReportDef& report, const QString& path, const Progress& progress = {});
 
 // Painting in millimetres on a device of any resolution.
 class ReportPainter

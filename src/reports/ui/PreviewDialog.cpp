@@ -380,6 +380,8 @@ void JanelaPrevia::imprimeEm(QPrinter& printer, int de, int ate)
         if (p > de)
             printer.newPage();
         renderPage(m_report, m_pages, size_t(p - 1), pintor, printer.logicalDpiX() / 25.4);
+        if (m_user)
+            m_user->progress(p - de + 1, ate - de + 1);
     }
     pintor.end();
 }
@@ -404,6 +406,8 @@ void JanelaPrevia::imprimir()
         de = ate = paginaAtual();
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_user)
+        m_user->progressCaption(QStringLiteral("Imprimindo o relatório"));
     const auto imprime = [&] { imprimeEm(printer, de, ate); };
     if (m_user)
         guard(*m_user, imprime);
@@ -426,7 +430,9 @@ void JanelaPrevia::salvarPdf()
             arquivo += QStringLiteral(".pdf");
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            savePdf(m_report, arquivo);
+            m_user->progressCaption(QStringLiteral("Gravando o relatório"));
+            savePdf(m_report, arquivo,
+                    [this](int feitas, int total) { m_user->progress(feitas, total); });
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
