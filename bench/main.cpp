@@ -537,7 +537,8 @@ int executaBench(const Opcoes& o)
     return 0;
 }
 
-const char* const AJUDA = R"(orva01-bench - figures of the remittance export and import
+const char* const AJUDA = R"(orva01-bench - figures of the remittance export and import, and of the
+attendance report of the month
 
 Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--semente S]
                     [--competencia MMYYYY] [--refdata FOLDER] [--pasta FOLDER] [--manter]
