@@ -1,7 +1,7 @@
 // orva01-bench: builds synthetic months and measures the remittance export, the import of
-// the file it wrote, and the lookup filter over the ICD-10 table. Each measured operation
-// runs in a child process of its own (this program called with --passo), so that its peak
-// memory is its own; the child runs the operation's floor right after it, on the same
+// the file it wrote, the attendance report and the lookup filter over the ICD-10 table. Each
+// measured operation runs in a child process of its own (this program called with --passo), so that
+// its peak memory is its own; the child runs the operation's floor right after it, on the same
 // connection. The figures are printed for people to read: nothing here fails a build.
 
 #include "Medicao.h"
@@ -10,6 +10,7 @@
 #include "db/ParametrosConexao.h"
 #include "gerador/GeradorMes.h"
 #include "remittance/ExportaRemessa.h"
+#include "reports/RelatorioAtendimentos.h"
 #include "shell/ConsultaSql.h"
 #include "shell/ui/TF_ConsultaQuery.h"
 #include "validation/TValidaCampos.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -192,6 +194,55 @@ Resultado passoConsulta(const QString& banco, const QString& chave, const QStrin
     return r;
 }
 
+// The individual attendance report of the month: what opening it costs (the rows and their
+// descriptions read, the pages laid out, the first page painted, as the preview shows it),
+// then every page written as a PDF, as printing or saving does.
+Resultado passoRelatorio(const QString& banco, const QString& competencia, const QString& pasta)
+{
+    Resultado r;
+    r.nome = t("relatorio");
+    db::Conexao conexao;
+    conexao.abre(parametros(banco));
+    relatorio::FiltroRelatorio filtro;
+    filtro.mes = competencia.left(2).toInt();
+    filtro.ano = competencia.mid(2).toInt();
+
+    const db::ContagemSql antes = db::contagemSql();
+    r.baseKb = medicao::memoriaAtualKb();
+    medicao::zeraPicoMemoria();
+    Cronometro relogio;
+    const std::optional<report::ReportDef> def = relatorio::RelatorioAtendimentos(conexao, filtro);
+    const double leitura = relogio.segundos();
+    r.contagem = db::contagemSql() - antes;
+    if (!def)
+        throw std::runtime_error("o mês não tem atendimentos");
+    Cronometro paginacao;
+    const std::vector<report::Page> paginas = report::paginate(*def);
+    const double segundosPaginas = paginacao.segundos();
+    Cronometro primeira;
+    {
+        QImage imagem(QSize(827, 1170), QImage::Format_RGB32); // A4 at 100 dpi
+        imagem.fill(Qt::white);
+        QPainter pintor(&imagem);
+        report::renderPage(*def, paginas, 0, pintor, 100 / 25.4);
+    }
+    const double segundosPrimeira = primeira.segundos();
+    r.segundos = relogio.segundos();
+    Cronometro pdf;
+    report::savePdf(*def, QDir(pasta).filePath(t("relatorio.pdf")));
+    const double segundosPdf = pdf.segundos();
+    r.picoKb = medicao::picoMemoriaKb();
+    r.registros = def->rowCount;
+    r.observacao = QStringLiteral("%1 pages; rows and descriptions read in %2 s, pages laid out "
+                                  "in %3 s, first page painted in %4 s; whole PDF written in %5 s")
+                       .arg(paginas.size())
+                       .arg(leitura, 0, 'f', 2)
+                       .arg(segundosPaginas, 0, 'f', 3)
+                       .arg(segundosPrimeira, 0, 'f', 3)
+                       .arg(segundosPdf, 0, 'f', 2);
+    return r;
+}
+
 int executaPasso(QStringList args)
 {
     try {
@@ -205,6 +256,8 @@ int executaPasso(QStringList args)
 #endif
         else if (passo == QLatin1String("consulta"))
             r = passoConsulta(args.value(0), args.value(1), args.value(2));
+        else if (passo == QLatin1String("relatorio"))
+            r = passoRelatorio(args.value(0), args.value(1), args.value(2));
         else
             throw std::runtime_error("passo desconhecido");
         escreve(r.serializa());
@@ -416,6 +469,12 @@ int executaBench(const Opcoes& o)
         imprime(rotulo, *exp);
         exportacoes.append(*exp);
 
+        if (const auto rel = filho({t("relatorio"), m.banco, o.competencia, saida}, erro))
+            imprime(QStringLiteral("report of %1 attendances").arg(tam.atendimentos), *rel);
+        else
+            escreve(QStringLiteral("report of %1 attendances: FAILED: ").arg(tam.atendimentos)
+                    + erro);
+
 #ifdef ORVA_BENCH_IMPORTACAO
         const QString destino = QDir(pasta).filePath(tam.nome + t("-IMPORTA.FDB"));
         QFile::remove(destino);
@@ -478,7 +537,8 @@ int executaBench(const Opcoes& o)
     return 0;
 }
 
-const char* const AJUDA = R"(orva01-bench - figures of the remittance export and import
+const char* const AJUDA = R"(orva01-bench - figures of the remittance export and import, and of the
+attendance report of the month
 
 Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--semente S]
                     [--competencia MMYYYY] [--refdata FOLDER] [--pasta FOLDER] [--manter]

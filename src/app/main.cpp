@@ -6,6 +6,7 @@
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
 #include "remittance/ui/TFrmConsultarRemessas.h"
 #include "remittance/ui/Tfrm_Transmissao.h"
+#include "reports/ui/LigaRelatorios.h"
 #include "reports/ui/PreviewDialog.h"
 #include "shell/Aplicacao.h"
 #include "shell/Guard.h"
@@ -56,7 +57,7 @@ int main(int argc, char* argv[])
     QtInteraction user;
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
-    report::installPreviewDialog();
+    report::installPreviewDialog(&user);
 
     // 2. The splash, shown and painted at once; it fills its bar and releases itself.
     auto* splash = new TfrmSplash;
@@ -80,6 +81,7 @@ int main(int argc, char* argv[])
     user.setParent(&frmMain);
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
     ligaManutencao(frmMain, DataModule1, user);
+    ligaRelatorios(frmMain, DataModule1, user);
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.

@@ -43,3 +43,4 @@ int importaRemessa(const QStringList& args, ConsoleCli& user);
 int backup(const QStringList& args, ConsoleCli& user);
 int restaura(const QStringList& args, ConsoleCli& user);
 int removeCompetencia(const QStringList& args, ConsoleCli& user);
+int geraRelatorio(const QStringList& args, ConsoleCli& user);

@@ -41,6 +41,16 @@ const Comando comandos[] = {
      "Exclui todos os atendimentos individualizados e consolidados da competência, numa única\n"
      "transação. O cadastro de pacientes não muda.",
      removeCompetencia},
+    {"relatorio",
+     "individualizados|genericos|consolidados|pacientes|paciente-dia [--competencia MMAAAA]\n"
+     "    [--prontuario P] [--tipo internacao|ambulatorial|todos] [--alta com|sem|todos]\n"
+     "    [--inicial P --final P] --pdf ARQUIVO",
+     "Grava em ARQUIVO as páginas de um relatório, as mesmas da visualização: atendimentos\n"
+     "individualizados, com procedimentos genéricos ou consolidados da competência (com\n"
+     "--prontuario, --tipo e --alta para os dois primeiros), pacientes da faixa de prontuários\n"
+     "(--inicial 0 e --final 999999999 por padrão) ou paciente-dia da competência. Código 1\n"
+     "quando não há o que imprimir.",
+     geraRelatorio},
 };
 
 const char* const rodape =

@@ -1,11 +1,15 @@
 #include "reports/BandedReport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
+#include <filesystem>
 #include <numeric>
 #include <stdexcept>
 
@@ -147,7 +151,45 @@ std::vector<Page> paginate(const ReportDef& report)
     return paginate(report, report.paperSizeMm().height());
 }
 
-void render(const ReportDef& report, QPagedPaintDevice& device)
+void renderPage(const ReportDef& report, const std::vector<Page>& pages, size_t index,
+                QPainter& painter, double dotsPerMm)
+{
+    const Page& page = pages.at(index);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    ReportPainter rp(painter, dotsPerMm, report.font);
+    const double left = report.marginsMm.left();
+    const double width =
+        report.paperSizeMm().width() - report.marginsMm.left() - report.marginsMm.right();
+    for (const PlacedBand& placed : page.bands) {
+        const Band& band = bandOf(report, placed);
+        const QRectF rect(left, placed.topMm, width, placed.heightMm);
+        QColor fundo = band.background;
+        if (placed.row >= 0 && (placed.row + 1) % 2 == 1 && band.oddBackground.alpha() > 0)
+            fundo = band.oddBackground;
+        if (fundo.alpha() > 0)
+            rp.fill(rect, fundo);
+        if (band.paint) {
+            BandContext ctx;
+            ctx.row = placed.row;
+            ctx.pageNumber = page.number;
+            ctx.pageCount = int(pages.size());
+            ctx.page = &page;
+            ctx.rowCount = report.rowCount;
+            painter.save();
+            painter.setClipRect(rp.toDevice(rect));
+            rp.setFont(report.font);
+            band.paint(rp, rect, ctx);
+            painter.restore();
+        }
+        if (band.framed)
+            rp.frame(rect);
+    }
+    painter.restore();
+}
+
+void render(const ReportDef& report, QPagedPaintDevice& device, const Progress& progress)
 {
     if (report.beforePrint)
         report.beforePrint();
@@ -155,60 +197,49 @@ void render(const ReportDef& report, QPagedPaintDevice& device)
     device.setPageLayout(QPageLayout(report.pageSize, report.orientation, QMarginsF(0, 0, 0, 0),
                                      QPageLayout::Millimeter));
     const std::vector<Page> pages = paginate(report);
-    const QSizeF paper = report.paperSizeMm();
 
     QPainter painter;
     if (!painter.begin(&device))
         throw std::runtime_error("Não foi possível iniciar a impressão do relatório.");
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    ReportPainter rp(painter, device.logicalDpiX() / 25.4, report.font);
-
-    const double left = report.marginsMm.left();
-    const double width = paper.width() - report.marginsMm.left() - report.marginsMm.right();
-    for (const Page& page : pages) {
-        if (page.number > 1)
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
             device.newPage();
-        for (const PlacedBand& placed : page.bands) {
-            const Band& band = bandOf(report, placed);
-            const QRectF rect(left, placed.topMm, width, placed.heightMm);
-            QColor fundo = band.background;
-            if (placed.row >= 0 && (placed.row + 1) % 2 == 1 && band.oddBackground.alpha() > 0)
-                fundo = band.oddBackground;
-            if (fundo.alpha() > 0)
-                rp.fill(rect, fundo);
-            if (band.paint) {
-                BandContext ctx;
-                ctx.row = placed.row;
-                ctx.pageNumber = page.number;
-                ctx.pageCount = int(pages.size());
-                ctx.page = &page;
-                ctx.rowCount = report.rowCount;
-                painter.save();
-                painter.setClipRect(rp.toDevice(rect));
-                rp.setFont(report.font);
-                band.paint(rp, rect, ctx);
-                painter.restore();
-            }
-            if (band.framed)
-                rp.frame(rect);
-        }
+        renderPage(report, pages, i, painter, device.logicalDpiX() / 25.4);
+        if (progress)
+            progress(int(i) + 1, int(pages.size()));
     }
     painter.end();
 }
 
-void savePdf(const ReportDef& report, const QString& path)
+void savePdf(const ReportDef& report, const QString& path, const Progress& progress)
 {
+    // The pages are written under a temporary name beside the file, readable by the owner
+    // only (reports carry patient data), and take the final name once complete.
+    const QFileInfo destino(path);
+    const auto falha = [&path] {
+        return std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    };
+    QTemporaryFile temporario(destino.absoluteDir().filePath(QLatin1Char('.') + destino.fileName()
+                                                             + QStringLiteral(".XXXXXX")));
+    if (!destino.absoluteDir().exists() || !temporario.open())
+        throw falha();
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&temporario);
         writer.setResolution(300);
         writer.setTitle(report.documentTitle);
         writer.setCreator(QStringLiteral("ORVA01"));
-        render(report, writer);
+        render(report, writer, progress);
     }
-    if (!QFile::exists(path) || QFile(path).size() == 0)
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    if (!temporario.flush() || temporario.size() == 0)
+        throw falha();
+    temporario.close();
+    std::error_code erro;
+    std::filesystem::rename(QFile::encodeName(temporario.fileName()).toStdString(),
+                            QFile::encodeName(destino.absoluteFilePath()).toStdString(), erro);
+    if (erro)
+        throw falha();
+    temporario.setAutoRemove(false);
 }
 
 ReportPainter::ReportPainter(QPainter& painter, double dotsPerMm, const QFont& baseFont)
@@ -254,6 +285,12 @@ void ReportPainter::text(const QRectF& mm, const QString& text, const QFont& fon
     m_painter.setFont(font);
     this->text(mm, text, flags);
     m_painter.restore();
+}
+
+void ReportPainter::elidedText(const QRectF& mm, const QString& text, int flags)
+{
+    const QFontMetricsF metricas(m_painter.font(), m_painter.device());
+    this->text(mm, metricas.elidedText(text, Qt::ElideRight, mm.width() * m_dotsPerMm), flags);
 }
 
 void ReportPainter::line(const QPointF& fromMm, const QPointF& toMm, double widthMm)

@@ -58,6 +58,8 @@ struct ReportDef
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm = QMarginsF(10, 10, 10, 10);
     QFont font = QFont(QStringLiteral("Arial"), 10);
+    // Zoom the preview opens at: 0 fits the page in the window, 1 is the paper's own size.
+    double zoomPreview = 0;
 
     std::vector<Band> pageHeader;
     std::vector<Band> title;
@@ -101,12 +103,20 @@ std::vector<Page> paginate(const ReportDef& report);
 // Sum of value(row) over every record: grand totals.
 double sumRows(int rowCount, const std::function<double(int)>& value);
 
+// Told after each page painted: pages done and the total (a progress window or line).
+using Progress = std::function<void(int done, int total)>;
+
 // Paints every page on the device (a QPdfWriter, or the QPrinter of a print preview).
 // The device gets the report's paper size and orientation with no margins of its own.
-void render(const ReportDef& report, QPagedPaintDevice& device);
+void render(const ReportDef& report, QPagedPaintDevice& device, const Progress& progress = {});
+
+// Paints page `index` of the laid-out report, from the paper's corner, at the given
+// resolution: a preview paints only the pages it shows.
+void renderPage(const ReportDef& report, const std::vector<Page>& pages, size_t index,
+                QPainter& painter, double dotsPerMm);
 
 // Writes the report as a PDF file; throws std::runtime_error when it cannot be written.
-void savePdf(const ReportDef& report, const QString& path);
+void savePdf(const ReportDef& report, const QString& path, const Progress& progress = {});
 
 // Painting in millimetres on a device of any resolution.
 class ReportPainter
@@ -126,6 +136,9 @@ public:
     void text(const QRectF& mm, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void text(const QRectF& mm, const QString& text, const QFont& font,
               int flags = Qt::AlignLeft | Qt::AlignVCenter);
+    // Text that does not fit the box ends in "…" instead of being cut mid-letter.
+    void elidedText(const QRectF& mm, const QString& text,
+                    int flags = Qt::AlignLeft | Qt::AlignVCenter);
     void line(const QPointF& fromMm, const QPointF& toMm, double widthMm = 0.2);
     void frame(const QRectF& mm, double widthMm = 0.2);
     void fill(const QRectF& mm, const QColor& color);

@@ -190,3 +190,25 @@ TEST(Preview, WithoutAHookNothingIsShownAndWithOneTheReportGoesToIt)
     setPreviewHook({});
     EXPECT_EQ(vistos, QStringList{QStringLiteral("Relatório")});
 }
+
+TEST(Render, SavedPdfReplacesAnOldFileWhollyAndIsForItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("relatorio.pdf"));
+    {
+        QFile antigo(arquivo);
+        ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+        antigo.write(QByteArray(500000, 'x')); // longer than the new pages
+    }
+    QFile::setPermissions(arquivo, QFile::permissions(arquivo) | QFileDevice::ReadOther);
+    std::vector<int> qts;
+    savePdf(listagem(5, &qts), arquivo);
+    EXPECT_EQ(paginasPdf(arquivo).size(), 1);
+    EXPECT_LT(QFileInfo(arquivo).size(), 500000);
+    EXPECT_EQ(QFileInfo(arquivo).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                    | QFileDevice::ReadUser
+                                                    | QFileDevice::WriteUser);
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("relatorio.pdf")});
+}

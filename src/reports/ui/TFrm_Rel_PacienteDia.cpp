@@ -1,0 +1,77 @@
+#include "reports/ui/TFrm_Rel_PacienteDia.h"
+
+#include "reports/Preview.h"
+#include "reports/RelatorioPacienteDia.h"
+#include "shell/Guard.h"
+#include "shell/UserInteraction.h"
+#include "shell/ui/Named.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TFrm_Rel_PacienteDia::TFrm_Rel_PacienteDia(db::Conexao& conexao, UserInteraction& user,
+                                           QWidget* parent)
+    : QDialog(parent)
+    , m_conexao(conexao)
+    , m_user(user)
+{
+    setObjectName(QStringLiteral("Frm_Rel_PacienteDia"));
+    setWindowTitle(QStringLiteral("Gerar Relatório de Paciente-Dia"));
+
+    GroupBox1 = named<QGroupBox>(this, "GroupBox1");
+    GroupBox1->setTitle(
+        QStringLiteral("Preencha a Competência e clique em imprimir para gerar o Relatório"));
+    MkeCmpt = named<QLineEdit>(GroupBox1, "MkeCmpt");
+    // Digits only, each one optional, so that an incomplete box can be refused with its
+    // message.
+    MkeCmpt->setInputMask(QStringLiteral("00/0000;_"));
+    MkeCmpt->setFixedWidth(90);
+    MkeCmpt->setToolTip(QStringLiteral("Mês e ano da competência, MM/AAAA"));
+    btnImprimir = named<QPushButton>(GroupBox1, "btnImprimir");
+    btnImprimir->setText(QStringLiteral("Imprimir"));
+    btnImprimir->setDefault(true);
+
+    auto* linha = new QHBoxLayout(GroupBox1);
+    linha->setContentsMargins(16, 16, 16, 16);
+    linha->addWidget(MkeCmpt);
+    linha->addSpacing(12);
+    linha->addWidget(btnImprimir);
+    linha->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+    resize(480, 110);
+
+    connect(btnImprimir, &QPushButton::clicked, this, &TFrm_Rel_PacienteDia::btnImprimirClick);
+}
+
+void TFrm_Rel_PacienteDia::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - rect().center());
+    MkeCmpt->setFocus();
+    MkeCmpt->setCursorPosition(0);
+}
+
+QString TFrm_Rel_PacienteDia::competenciaDigitada() const
+{
+    return MkeCmpt->displayText().replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+void TFrm_Rel_PacienteDia::btnImprimirClick()
+{
+    const QString caixa = competenciaDigitada();
+    if (!relatorio::CompetenciaPreenchida(caixa)) {
+        m_user.information(relatorio::MensagemCompetenciaIncompleta());
+        MkeCmpt->setFocus();
+        return;
+    }
+    guard(m_user, [&] {
+        report::preview(
+            relatorio::RelatorioPacienteDia(relatorio::LeFigurasPacienteDia(m_conexao, caixa)));
+    });
+}
