@@ -626,6 +626,9 @@ void ShellTest::consultaValorMaisLargoQueAColuna()
         achados.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
     QCOMPARE(achados, codigos);
     QVERIFY(p.user.mensagens.isEmpty());
+    if (const QString telas = qEnvironmentVariable("ORVA01_TELAS");
+        !telas.isEmpty() && QByteArray(QTest::currentDataTag()) == "procedimento inteiro")
+        consulta.grab().save(QDir(telas).filePath(QStringLiteral("consulta-codigo-inteiro.png")));
 }
 
 void ShellTest::consultaValorNaoAlteraComando()
