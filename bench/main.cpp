@@ -1,7 +1,8 @@
 // orva01-bench: builds synthetic months and measures the remittance export, the import of
-// the file it wrote, the attendance report and the lookup filter over the ICD-10 table. Each
-// measured operation runs in a child process of its own (this program called with --passo), so that
-// its peak memory is its own; the child runs the operation's floor right after it, on the same
+// the file it wrote, importing months of many consolidated lines a second time, the attendance
+// report and the lookup filter over the ICD-10 table. Each measured operation runs in a child
+// process of its own (this program called with --passo), so that its peak memory is its own; the
+// child runs the operation's floor right after it, on the same
 // connection. The figures are printed for people to read: nothing here fails a build.
 
 #include "Medicao.h"
@@ -118,6 +119,42 @@ Resultado passoImporta(const QString& banco, const QString& arquivo, const QStri
                        ? QStringLiteral("imported")
                        : QStringLiteral("NOT IMPORTED (%1 listing lines)").arg(saida.erros.size());
     r.segundosPiso = medicao::piso(dados.SQLConn, r.contagem, true);
+    return r;
+}
+
+// Imports the file once, then measures importing it again: every line replaces the row the
+// first run wrote, found by its key.
+Resultado passoReimporta(const QString& banco, const QString& arquivo, const QString& pasta)
+{
+    Resultado r;
+    r.nome = t("reimporta");
+    qputenv("ORVA01_HOME", pasta.toLocal8Bit());
+    parametros(banco).salva(QDir(pasta).filePath(t("ORVA.INI")));
+    gerador::InteracaoSilenciosa user;
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        throw std::runtime_error("o módulo de dados não abriu o banco");
+    EstadoRemessa estado;
+    {
+        remessa::ImportaRemessa primeira(dados, user, estado);
+        if (!primeira.executa(arquivo).importado)
+            throw std::runtime_error("a primeira importação falhou");
+    }
+    estado = EstadoRemessa();
+    remessa::ImportaRemessa importacao(dados, user, estado);
+
+    const db::ContagemSql antes = db::contagemSql();
+    r.baseKb = medicao::memoriaAtualKb();
+    medicao::zeraPicoMemoria();
+    Cronometro relogio;
+    const remessa::ResultadoImportacao saida = importacao.executa(arquivo);
+    r.segundos = relogio.segundos();
+    r.picoKb = medicao::picoMemoriaKb();
+    r.contagem = db::contagemSql() - antes;
+    r.registros = estado.QtRegLidos;
+    r.observacao = saida.importado
+                       ? QStringLiteral("imported again")
+                       : QStringLiteral("NOT IMPORTED (%1 listing lines)").arg(saida.erros.size());
     return r;
 }
 #endif
@@ -253,6 +290,8 @@ int executaPasso(QStringList args)
 #ifdef ORVA_BENCH_IMPORTACAO
         else if (passo == QLatin1String("importa"))
             r = passoImporta(args.value(0), args.value(1), args.value(2));
+        else if (passo == QLatin1String("reimporta"))
+            r = passoReimporta(args.value(0), args.value(1), args.value(2));
 #endif
         else if (passo == QLatin1String("consulta"))
             r = passoConsulta(args.value(0), args.value(1), args.value(2));
@@ -278,6 +317,9 @@ struct Opcoes
     int consolidados = 2000;
     int atendimentosPequeno = 2000;
     int consolidadosPequeno = 200;
+    // Consolidated lines of the two months imported again (0 0 leaves them out).
+    int reimportacaoPequena = 5000;
+    int reimportacaoGrande = 20000;
     std::uint64_t semente = 1;
     QString competencia = t("062022");
     QString refdata = t(ORVA_REFDATA_DIR);
@@ -510,6 +552,53 @@ int executaBench(const Opcoes& o)
                          0, 'f', 1));
     }
 
+#ifdef ORVA_BENCH_IMPORTACAO
+    // Importing a month again: each consolidated line finds and replaces its stored row by
+    // its key, so the time should grow with the number of lines, not with its square.
+    QList<QPair<int, double>> reimportacoes;
+    for (const int linhas : {o.reimportacaoPequena, o.reimportacaoGrande}) {
+        if (linhas <= 0)
+            continue;
+        const QString nome = QStringLiteral("CONSOLIDADOS%1").arg(linhas);
+        const Mes m = criaMes(pasta, nome, referencias, refs, o, 10, linhas);
+        const QString saida = QDir(pasta).filePath(nome + t("-saida"));
+        QDir().mkpath(saida);
+        QString erro;
+        const QString rotulo = QStringLiteral("re-import %1 consolidated").arg(linhas);
+        escreve(QString());
+        const auto exp = filho({t("exporta"), m.banco, saida, o.competencia}, erro);
+        const QString rva = QDir(saida).filePath(t("remessa.RVA"));
+        if (!exp || !QFileInfo::exists(rva)) {
+            escreve(rotulo + t(": skipped, the export wrote no file ") + erro);
+            continue;
+        }
+        const QString destino = QDir(pasta).filePath(nome + t("-IMPORTA.FDB"));
+        QFile::remove(destino);
+        QFile::copy(referencias, destino);
+        QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString pastaImp = QDir(pasta).filePath(nome + t("-importa"));
+        QDir().mkpath(pastaImp);
+        if (const auto imp = filho({t("reimporta"), destino, rva, pastaImp}, erro)) {
+            imprime(rotulo, *imp);
+            reimportacoes.append({linhas, imp->segundos});
+        } else {
+            escreve(rotulo + t(": FAILED: ") + erro);
+        }
+    }
+    if (reimportacoes.size() == 2 && reimportacoes[0].second > 0) {
+        const double linhas = double(reimportacoes[1].first) / double(reimportacoes[0].first);
+        const double tempo = reimportacoes[1].second / reimportacoes[0].second;
+        escreve(QStringLiteral("re-import: %1 s for %2 consolidated lines, %3 s for %4 (x%5 time "
+                               "for x%6 lines; linear is about x%6)")
+                    .arg(reimportacoes[0].second, 0, 'f', 2)
+                    .arg(reimportacoes[0].first)
+                    .arg(reimportacoes[1].second, 0, 'f', 2)
+                    .arg(reimportacoes[1].first)
+                    .arg(tempo, 0, 'f', 2)
+                    .arg(linhas, 0, 'f', 1));
+    }
+#endif
+
     escreve(QString());
     escreve(t("procedure table update: skipped - the loader of the official procedure files is "
               "not part of this build yet"));
@@ -541,12 +630,14 @@ const char* const AJUDA = R"(orva01-bench - figures of the remittance export and
 attendance report of the month
 
 Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--semente S]
-                    [--competencia MMYYYY] [--refdata FOLDER] [--pasta FOLDER] [--manter]
+                    [--reimportacao A B] [--competencia MMYYYY] [--refdata FOLDER] [--pasta FOLDER] [--manter]
 
   --atendimentos N   individual attendances of the measured month (20000)
   --consolidados K   consolidated rows of the measured month (2000)
   --pequeno N K      a smaller month exported first, to compare peak memory (2000 200;
                      0 0 leaves it out)
+  --reimportacao A B consolidated lines of two months imported twice, the second import
+                     timed (5000 20000; 0 0 leaves them out)
   --semente S        seed of the generator (1)
   --refdata FOLDER   folder of the official tables (the build's ORVA_REFDATA_DIR)
   --pasta FOLDER     where the databases and files go (a temporary folder)
@@ -575,6 +666,9 @@ int main(int argc, char* argv[])
         else if (a == QLatin1String("--pequeno")) {
             o.atendimentosPequeno = proximo().toInt();
             o.consolidadosPequeno = proximo().toInt();
+        } else if (a == QLatin1String("--reimportacao")) {
+            o.reimportacaoPequena = proximo().toInt();
+            o.reimportacaoGrande = proximo().toInt();
         } else if (a == QLatin1String("--semente"))
             o.semente = proximo().toULongLong();
         else if (a == QLatin1String("--competencia"))

@@ -247,6 +247,14 @@ bool atualizaEsquema(Conexao& conexao, UserInteraction& user)
             p.executa(QStringLiteral("DROP VIEW VW_TOTAL_MODALIDADE"));
         p.executa(VW_TOTAL_MODALIDADE);
     });
+    // The consolidated key: an import searches and replaces every consolidated line by it,
+    // which without an index reads the whole competence for each line.
+    Passos::protegido([&] {
+        if (!p.existe(QStringLiteral("select * from RDB$INDICES where RDB$INDEX_NAME = "
+                                     "'IX_CONSOLIDADO_CHAVE'")))
+            p.executa(QStringLiteral("CREATE INDEX IX_CONSOLIDADO_CHAVE ON TB_A_CONSOLIDADO "
+                                     "(CO_PROCEDIMENTO, DT_COMPETENCIA, FONTE_REMU)"));
+    });
     return true;
 }
 

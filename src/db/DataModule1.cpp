@@ -456,13 +456,9 @@ bool TDataModule1::FiltraConsolidado(ClientDataset& dataset, const QString& comp
 {
     try {
         dataset.fecha();
-        // The server sizes a bare LIKE parameter by its column, too short for a pattern
-        // with "%" on both sides: the cast gives the pattern room.
         dataset.setSql(QStringLiteral("       SELECT  *        FROM    tb_a_consolidado        "
-                                      "WHERE   dt_competencia  LIKE cast(:competencia as "
-                                      "varchar(100)) AND "
-                                      "               co_procedimento LIKE cast(:procedimento as "
-                                      "varchar(100))"));
+                                      "WHERE   dt_competencia  LIKE :competencia AND "
+                                      "               co_procedimento LIKE :procedimento"));
         dataset.setParametro(QStringLiteral("competencia"),
                              QLatin1Char('%') + competencia + QLatin1Char('%'));
         dataset.setParametro(QStringLiteral("procedimento"),
@@ -483,6 +479,7 @@ void TDataModule1::ExcluiConsolidado()
     const QVariant operadora = CDS_Consolidado.value(QStringLiteral("REG_OPS"));
     const bool semFonte = fonte.toString().isEmpty();
     const bool fonteUm = fonte.toString().trimmed() == QLatin1String("1");
+    const bool semOperadora = operadora.toString().isEmpty();
     QStringList linhas{QStringLiteral(" delete  FROM  tb_a_consolidado  WHERE dt_competencia  "
                                       "like :dt_competencia AND "),
                        QStringLiteral("       co_Procedimento like :co_procedimento AND ")};
@@ -490,9 +487,10 @@ void TDataModule1::ExcluiConsolidado()
     // both are "no source" and are deleted together.
     linhas.append(semFonte ? QStringLiteral("       (fonte_remu like '' or fonte_remu is null)")
                            : QStringLiteral("       fonte_remu      like :fonte_remu"));
+    // The same holds for the operator of source "1".
     if (fonteUm)
-        linhas.append(operadora.isNull()
-                          ? QStringLiteral(" AND        reg_ops         is null")
+        linhas.append(semOperadora
+                          ? QStringLiteral(" AND        (reg_ops like '' or reg_ops is null)")
                           : QStringLiteral(" AND        reg_ops         like :reg_ops"));
     QryCarga.fecha();
     QryCarga.setSql(linhas);
@@ -502,7 +500,7 @@ void TDataModule1::ExcluiConsolidado()
                           CDS_Consolidado.value(QStringLiteral("CO_PROCEDIMENTO")));
     if (!semFonte)
         QryCarga.setParametro(QStringLiteral("fonte_remu"), fonte.toString().trimmed());
-    if (fonteUm && !operadora.isNull())
+    if (fonteUm && !semOperadora)
         QryCarga.setParametro(QStringLiteral("reg_ops"), operadora);
     QryCarga.executa();
     CDS_Consolidado.fecha();

@@ -45,10 +45,17 @@ template <typename Objeto, typename Fecha> void encerraOuLibera(Objeto*& objeto,
     objeto = nullptr;
 }
 
+// traduzParametros, with each position given a width in `larguras` written as a text of
+// that many characters instead of a bare "?".
+QString traduzParametros(const QString& sql, QStringList& nomes, const QList<int>& larguras);
+
 struct StatementPreparado
 {
     Firebird::IStatement* statement = nullptr;
     QStringList nomes;
+    // Per parameter position: the width in characters the server gave a text parameter,
+    // -1 for any other type.
+    QList<int> larguras;
     unsigned tipo = 0;
     bool emUso = false;
 };

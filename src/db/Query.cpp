@@ -80,6 +80,47 @@ template <typename T> T lido(const char* campo)
     return x;
 }
 
+unsigned bytesPorCaractere(unsigned charset)
+{
+    return charset == CS_UTF8 ? 4 : charset == CS_UNICODE_FSS ? 3 : 1;
+}
+
+// Bound as text by montaEntrada: everything but null, numbers and dates.
+bool ehValorTexto(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The widths a text parameter is widened to, so that a handful of statements serve every
+// length. The last one is the widest UTF8 text the server takes.
+constexpr int LARGURAS_LARGAS[] = {32, 256, 2048, 8191};
+
+int larguraLarga(qsizetype caracteres)
+{
+    for (const int w : LARGURAS_LARGAS) {
+        if (caracteres <= w)
+            return w;
+    }
+    return 0;
+}
+
 struct Coluna
 {
     QString nome;
@@ -99,6 +140,11 @@ ContagemSql contagemSql()
 }
 
 QString traduzParametros(const QString& sql, QStringList& nomes)
+{
+    return traduzParametros(sql, nomes, {});
+}
+
+QString traduzParametros(const QString& sql, QStringList& nomes, const QList<int>& larguras)
 {
     QString saida;
     saida.reserve(sql.size());
@@ -127,8 +173,13 @@ QString traduzParametros(const QString& sql, QStringList& nomes)
                    && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')
                        || sql[j] == QLatin1Char('$')))
                 ++j;
+            const qsizetype posicao = nomes.size();
             nomes.append(sql.mid(i + 1, j - i - 1).toUpper());
-            saida += QLatin1Char('?');
+            const int largura = larguras.value(posicao);
+            if (largura > 0)
+                saida += QStringLiteral("CAST(? AS VARCHAR(%1) CHARACTER SET UTF8)").arg(largura);
+            else
+                saida += QLatin1Char('?');
             i = j - 1;
         } else {
             saida += c;
@@ -162,27 +213,46 @@ struct QueryImpl
 
     ITransaction* traHandle() const { return transacao ? transacao->handle() : autoTra; }
 
-    void prepara(FbStatus& st)
+    void prepara(FbStatus& st) { prepara(st, sql, {}); }
+
+    // Prepares the statement (or takes it free from the cache under `chave`), with the
+    // parameters of `larguras` widened to texts of those widths.
+    void prepara(FbStatus& st, const QString& chave, const QList<int>& larguras)
     {
         if (preparado)
             return;
         ConexaoImpl& ci = conexao.impl();
-        if (StatementPreparado* p = ci.cache.value(sql); p && !p->emUso) {
+        if (StatementPreparado* p = ci.cache.value(chave); p && !p->emUso) {
             preparado = p;
             p->emUso = true;
             return;
         }
         QStringList nomesFb;
-        const QString traduzido = traduzParametros(sql, nomesFb);
+        const QString traduzido = traduzParametros(sql, nomesFb, larguras);
         auto novo = std::make_unique<StatementPreparado>();
         novo->nomes = nomesFb;
         novo->statement =
             ci.attachment->prepare(&st, traHandle(), 0, traduzido.toUtf8().constData(),
                                    conexao.dialeto(), IStatement::PREPARE_PREFETCH_METADATA);
-        novo->tipo = novo->statement->getType(&st);
         ++g_contagem.preparados;
+        try {
+            novo->tipo = novo->statement->getType(&st);
+            IMessageMetadata* entrada = novo->statement->getInputMetadata(&st);
+            const unsigned n = entrada->getCount(&st);
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned tipo = entrada->getType(&st, i) & ~1u;
+                novo->larguras.append(tipo == SQL_TEXT || tipo == SQL_VARYING
+                                          ? int(entrada->getLength(&st, i)
+                                                / bytesPorCaractere(entrada->getCharSet(&st, i)))
+                                          : -1);
+            }
+            entrada->release();
+        } catch (const FbException&) {
+            encerraOuLibera(novo->statement, [](auto* s, auto* st) { s->free(st); });
+            throw;
+        }
         novo->emUso = true;
-        if (ehCacheavel(novo->tipo) && !ci.cache.contains(sql)) {
+        if (ehCacheavel(novo->tipo) && !ci.cache.contains(chave)) {
             if (ci.cache.size() >= CACHE_MAXIMO) {
                 bool livre = true;
                 for (const StatementPreparado* p : std::as_const(ci.cache))
@@ -190,7 +260,7 @@ struct QueryImpl
                 if (livre)
                     ci.liberaCache();
             }
-            ci.cache.insert(sql, novo.get());
+            ci.cache.insert(chave, novo.get());
         } else {
             proprio = true;
         }
@@ -209,6 +279,56 @@ struct QueryImpl
         }
         preparado = nullptr;
         proprio = false;
+    }
+
+    // The server gives a parameter the type its context implies: beside a VARCHAR(2)
+    // column it takes two characters and refuses a longer value, where the same text
+    // written as a literal simply compares (and finds nothing, or matches by LIKE). A text
+    // value wider than its parameter therefore runs a variant of the statement in which
+    // that parameter is a text of a wider standard width, as a literal would be. The
+    // variant is prepared once and cached beside the statement, so values that fit never
+    // pay for it.
+    void alargaParametros(FbStatus& st)
+    {
+        const QList<int>& descritas = preparado->larguras;
+        QList<int> larguras(descritas.size(), 0);
+        QString assinatura;
+        for (int i = 0; i < descritas.size() && i < valores.size(); ++i) {
+            const QVariant& v = valores[i];
+            if (descritas[i] < 0 || !ehValorTexto(v))
+                continue;
+            const QString texto = v.toString();
+            if (texto.size() <= descritas[i])
+                continue;
+            const qsizetype caracteres = texto.toUcs4().size();
+            if (caracteres <= descritas[i])
+                continue;
+            larguras[i] = larguraLarga(caracteres);
+            if (larguras[i] > 0)
+                assinatura += QStringLiteral("%1:%2;").arg(i).arg(larguras[i]);
+        }
+        if (assinatura.isEmpty())
+            return;
+        StatementPreparado* original = preparado;
+        const bool originalProprio = proprio;
+        preparado = nullptr;
+        proprio = false;
+        try {
+            prepara(st, sql + QChar(0) + assinatura, larguras);
+        } catch (const FbException&) {
+            // A context that takes no expression in place of the parameter: the plain
+            // statement stays, and the server reports the value as too long.
+            preparado = original;
+            proprio = originalProprio;
+            return;
+        }
+        StatementPreparado* variante = preparado;
+        const bool varianteProprio = proprio;
+        preparado = original;
+        proprio = originalProprio;
+        liberaStatement();
+        preparado = variante;
+        proprio = varianteProprio;
     }
 
     // Builds the input message from the bound values: each parameter takes the type of
@@ -365,10 +485,7 @@ struct QueryImpl
         case SQL_TEXT: {
             QString texto = decodificaTexto(campo, c.tamanho, c.charset);
             // A CHAR(n) holds n characters; multi-byte sets pad to n * bytes per char.
-            const unsigned porCaractere = c.charset == CS_UTF8          ? 4
-                                          : c.charset == CS_UNICODE_FSS ? 3
-                                                                        : 1;
-            const int caracteres = int(c.tamanho / porCaractere);
+            const int caracteres = int(c.tamanho / bytesPorCaractere(c.charset));
             if (texto.size() > caracteres)
                 texto.truncate(caracteres);
             return texto;
@@ -499,6 +616,7 @@ int Query::exec()
             d->autoTra = fbIniciaTransacao(d->conexao.impl().attachment, leitura);
         }
         d->prepara(st);
+        d->alargaParametros(st);
         d->montaEntrada(st, entradaMeta, entrada);
         contaExecucao(d->preparado->tipo);
         IStatement* stmt = d->preparado->statement;
@@ -621,11 +739,8 @@ InfoColuna Query::infoColuna(int coluna) const
     switch (c.tipo) {
     case SQL_TEXT:
     case SQL_VARYING: {
-        const unsigned porCaractere = c.charset == CS_UTF8          ? 4
-                                      : c.charset == CS_UNICODE_FSS ? 3
-                                                                    : 1;
         info.tipo = TipoColuna::Texto;
-        info.tamanho = int(c.tamanho / porCaractere);
+        info.tamanho = int(c.tamanho / bytesPorCaractere(c.charset));
         break;
     }
     case SQL_SHORT:

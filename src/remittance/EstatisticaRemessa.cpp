@@ -99,11 +99,9 @@ std::vector<LinhaEstatistica> ConsultaEstatisticas(db::Conexao& conexao, const Q
     // fills more than its size minus 2 is exact, a shorter one is a prefix.
     const QString parametro = valor.trimmed().size() > 4 ? valor : valor + QLatin1Char('%');
 
-    db::Query q(
-        conexao,
-        QStringLiteral("select * from TB_REMESSA_ESTATISTICA  where "
-                       "DT_COMPETENCIA LIKE cast(:DT_COMPETENCIA as varchar(8)) and TP_REMESSA = "
-                       ":TP_REMESSA order by DT_COMPETENCIA"));
+    db::Query q(conexao, QStringLiteral("select * from TB_REMESSA_ESTATISTICA  where "
+                                        "DT_COMPETENCIA LIKE :DT_COMPETENCIA and TP_REMESSA = "
+                                        ":TP_REMESSA order by DT_COMPETENCIA"));
     q.bind(QStringLiteral("DT_COMPETENCIA"), parametro);
     q.bind(QStringLiteral("TP_REMESSA"), tag == 0 ? QStringLiteral("I") : QStringLiteral("E"));
     q.exec();

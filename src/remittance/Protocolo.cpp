@@ -161,8 +161,9 @@ report::ReportDef RLRImportarAtendimento(const Protocolo& p)
                                       + QStringLiteral(" - ");
             const double largura = rp.textWidthMm(cabecalho);
             rp.text(QRectF(x, area.top() + 2, largura + 1, 6), cabecalho, negrito);
+            // The version on the right of the same line.
             rp.text(QRectF(x + largura, area.top() + 2, area.right() - x - largura - 3, 6),
-                    p.RLLabel6, rp.font());
+                    p.RLLabel6, rp.font(), Qt::AlignRight | Qt::AlignVCenter);
             rp.text(QRectF(x, area.top() + 9, area.width() - 6, 6), p.RLInstituicao, rp.font());
             rp.text(QRectF(x, area.top() + 18, 130, 10), p.RLTitulo, rp.font(14, true));
             rp.setFont(negrito);

@@ -182,7 +182,8 @@ bool ehTeste(const QString& sql)
     return sql.startsWith(QLatin1String("select * from RDB$RELATION_FIELDS"))
            || sql.startsWith(QLatin1String("SELECT 1 result FROM RDB$RELATIONS"))
            || sql.startsWith(QLatin1String("SELECT RDB$RELATION_NAME AS TABELA"))
-           || sql.startsWith(QLatin1String("select DESC_FONTE from DORV600"));
+           || sql.startsWith(QLatin1String("select DESC_FONTE from DORV600"))
+           || sql.startsWith(QLatin1String("select * from RDB$INDICES"));
 }
 
 } // namespace
@@ -331,6 +332,49 @@ TEST_F(AtualizaEsquemaTest, SecondStartOnlyTestsAndRebuildsTheModalityView)
     EXPECT_EQ(mudancas,
               (QStringList{"DROP VIEW VW_TOTAL_MODALIDADE", "CREATE VIEW VW_TOTAL_MODALIDADE"}));
     EXPECT_EQ(fontes().size(), 12);
+}
+
+// The columns of the consolidated key's index, in order.
+static QString segmentosDaChave(db::Conexao& c)
+{
+    db::Query q(c, QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$INDEX_SEGMENTS where "
+                                  "RDB$INDEX_NAME = 'IX_CONSOLIDADO_CHAVE' order by "
+                                  "RDB$FIELD_POSITION"));
+    q.exec();
+    QStringList campos;
+    while (q.next())
+        campos.append(q.value(0).toString());
+    return campos.join(QLatin1Char(','));
+}
+
+TEST_F(AtualizaEsquemaTest, ConsolidatedKeyIsIndexedOnANewDatabase)
+{
+    criaBanco(true);
+    EXPECT_EQ(segmentosDaChave(conexao()),
+              QStringLiteral("CO_PROCEDIMENTO,DT_COMPETENCIA,FONTE_REMU"));
+}
+
+TEST_F(AtualizaEsquemaTest, ConsolidatedKeyIsIndexedOnAnOldDatabase)
+{
+    criaGeracaoAntiga();
+    ASSERT_TRUE(inicia());
+    EXPECT_EQ(segmentosDaChave(conexao()),
+              QStringLiteral("CO_PROCEDIMENTO,DT_COMPETENCIA,FONTE_REMU"));
+}
+
+TEST_F(AtualizaEsquemaTest, ConsolidatedKeyIndexNameAlreadyTakenIsNoError)
+{
+    criaBanco(false);
+    executa(QStringLiteral("CREATE INDEX IX_CONSOLIDADO_CHAVE ON TB_A_CONSOLIDADO "
+                           "(NU_QUANTIDADE)"));
+    conexao().fecha();
+    ASSERT_TRUE(inicia());
+    EXPECT_EQ(segmentosDaChave(conexao()), QStringLiteral("NU_QUANTIDADE"));
+    EXPECT_EQ(escalar(QStringLiteral("select count(*) from RDB$RELATIONS where "
+                                     "RDB$RELATION_NAME = 'TB_REMESSA_ESTATISTICA'"))
+                  .toInt(),
+              1);
+    EXPECT_TRUE(user.mensagens.isEmpty());
 }
 
 TEST_F(AtualizaEsquemaTest, ExistingProgrammeTableWithoutGuideNumberKeepsItsSources)

@@ -317,6 +317,11 @@ TEST_F(DataModule1Test, DeletingAConsolidatedRowDeletesItsWholeCombination)
                 QStringLiteral("111"));
     consolidado(QStringLiteral("0101"), QStringLiteral("052013"), QStringLiteral("1"),
                 QStringLiteral("222"));
+    // Source "1" without an operator, stored as NULL and as the empty text.
+    consolidado(QStringLiteral("0202"), QStringLiteral("052013"), QStringLiteral("1"));
+    consolidado(QStringLiteral("0202"), QStringLiteral("052013"), QStringLiteral("1"), QString());
+    consolidado(QStringLiteral("0202"), QStringLiteral("052013"), QStringLiteral("1"),
+                QStringLiteral("111"));
     const auto resto = [&] {
         db::Query q(conexao(), QStringLiteral("select DT_COMPETENCIA || '/' || "
                                               "coalesce(FONTE_REMU, '-') || '/' || "
@@ -329,18 +334,28 @@ TEST_F(DataModule1Test, DeletingAConsolidatedRowDeletesItsWholeCombination)
         return l;
     };
 
-    ASSERT_TRUE(
-        dados.FiltraConsolidado(dados.CDS_Consolidado, QStringLiteral("052011"), QString()));
+    ASSERT_TRUE(dados.FiltraConsolidado(dados.CDS_Consolidado, QStringLiteral("052011"),
+                                        QStringLiteral("0101")));
     ASSERT_TRUE(dados.CDS_Consolidado.localiza({QStringLiteral("FONTE_REMU")}, {QString()}));
     dados.ExcluiConsolidado();
-    EXPECT_EQ(resto(), (QStringList{"052011/2/-", "052013/1/111", "052013/1/111", "052013/1/222"}));
+    EXPECT_EQ(resto(), (QStringList{"052011/2/-", "052013/1/", "052013/1/-", "052013/1/111",
+                                    "052013/1/111", "052013/1/111", "052013/1/222"}));
     EXPECT_EQ(dados.CDS_Consolidado.recordCount(), 1); // reopened
 
     ASSERT_TRUE(dados.FiltraConsolidado(dados.CDS_Consolidado, QString(), QStringLiteral("01")));
-    ASSERT_TRUE(
-        dados.CDS_Consolidado.localiza({QStringLiteral("REG_OPS")}, {QStringLiteral("111")}));
+    ASSERT_TRUE(dados.CDS_Consolidado.localiza(
+        {QStringLiteral("CO_PROCEDIMENTO"), QStringLiteral("REG_OPS")},
+        {QStringLiteral("0101"), QStringLiteral("111")}));
     dados.ExcluiConsolidado();
-    EXPECT_EQ(resto(), (QStringList{"052011/2/-", "052013/1/222"}));
+    EXPECT_EQ(resto(), (QStringList{"052011/2/-", "052013/1/", "052013/1/-", "052013/1/111",
+                                    "052013/1/222"}));
+
+    // No operator: the NULL and the empty one go together, the filled one stays.
+    ASSERT_TRUE(dados.FiltraConsolidado(dados.CDS_Consolidado, QStringLiteral("052013"),
+                                        QStringLiteral("0202")));
+    ASSERT_TRUE(dados.CDS_Consolidado.localiza({QStringLiteral("REG_OPS")}, {QVariant()}));
+    dados.ExcluiConsolidado();
+    EXPECT_EQ(resto(), (QStringList{"052011/2/-", "052013/1/111", "052013/1/222"}));
 
     // Patterns are bound: a quote in the key is just text.
     EXPECT_TRUE(
@@ -422,11 +437,14 @@ TEST_F(DataModule1Test, RegistrationOperations)
     EXPECT_TRUE(dados.CDS_Treg_Adesao.vazio());
     EXPECT_TRUE(user.mensagens.isEmpty());
 
-    // A value the database refuses (longer than the column).
-    EXPECT_FALSE(dados.AbreComParametros(dados.CDS_Treg_Adesao, QStringLiteral("76543210000"),
-                                         QStringLiteral("%")));
-    EXPECT_FALSE(dados.CDS_Treg_Adesao.ativo());
-    EXPECT_EQ(user.textos(), (QStringList{"Parâmetro incorreto"}));
+    // A value longer than its column is no error: like its literal, it matches nothing.
+    EXPECT_TRUE(dados.AbreComParametros(dados.CDS_Treg_Adesao, QStringLiteral("76543210000"),
+                                        QStringLiteral("%")));
+    EXPECT_TRUE(dados.CDS_Treg_Adesao.vazio());
+    EXPECT_TRUE(dados.AbreComParametros(dados.CDS_Treg_Adesao, QStringLiteral("7654321%%%%"),
+                                        QStringLiteral("%")));
+    EXPECT_EQ(dados.CDS_Treg_Adesao.recordCount(), 1);
+    EXPECT_TRUE(user.mensagens.isEmpty());
 }
 
 TEST_F(DataModule1Test, ReferenceScreenSearchesAndWholeTables)

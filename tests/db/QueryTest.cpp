@@ -128,6 +128,71 @@ TEST_F(QueryTest, SameTextIsPreparedOnceAndNestedUseStillWorks)
     EXPECT_EQ(preparados, 30);
 }
 
+TEST_F(QueryTest, TextWiderThanItsColumnComparesAsItsLiteral)
+{
+    // COD_FONTE is VARCHAR(2).
+    executa(QStringLiteral("insert into DORV600 (COD_FONTE) values ('10')"));
+    const struct
+    {
+        const char* sql;
+        const char* valor;
+        int linhas;
+    } casos[] = {
+        {"select COD_FONTE from DORV600 where COD_FONTE = :v", "10", 1},
+        {"select COD_FONTE from DORV600 where COD_FONTE = :v", "100", 0},
+        {"select COD_FONTE from DORV600 where COD_FONTE = :v", "10 ", 1}, // blanks pad
+        {"select COD_FONTE from DORV600 where COD_FONTE like :v", "10%", 1},
+        {"select COD_FONTE from DORV600 where COD_FONTE like :v", "%0%", 1},
+        {"select COD_FONTE from DORV600 where COD_FONTE like :v", "10_", 0},
+        {"select COD_FONTE from DORV600 where COD_FONTE like :v",
+         "%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%"
+         "%%%%%%%%%%%%%%%%%%%%%%%10",
+         1},
+        {"select COD_FONTE from DORV600 where upper(COD_FONTE) like upper(:v)", "%1%", 2},
+        {"select COD_FONTE from DORV600 where upper(COD_FONTE) like upper(:v)", "%10%", 1},
+        {"select COD_FONTE from DORV600 where COD_FONTE = :v or COD_FONTE like :w", "100", 1},
+    };
+    for (const auto& c : casos) {
+        Query q(conexao(), QString::fromUtf8(c.sql));
+        q.bind(QStringLiteral("v"), QString::fromUtf8(c.valor));
+        if (q.nomesParametros().contains(QStringLiteral("W")))
+            q.bind(QStringLiteral("w"), QStringLiteral("1_"));
+        q.exec();
+        int linhas = 0;
+        while (q.next())
+            ++linhas;
+        EXPECT_EQ(linhas, c.linhas) << c.sql << " / " << c.valor;
+    }
+    // Written into the column it is still too long, as the literal would be.
+    Query ins(conexao(), QStringLiteral("insert into DORV600 (COD_FONTE) values (:v)"));
+    EXPECT_THROW(ins.bind(QStringLiteral("v"), QStringLiteral("100")).exec(), db::DbError);
+    ins.bind(QStringLiteral("v"), QStringLiteral("99")).exec();
+    EXPECT_EQ(
+        escalar(QStringLiteral("select count(*) from DORV600 where COD_FONTE = '99'")).toInt(), 1);
+}
+
+TEST_F(QueryTest, WiderTextsShareOneExtraPreparation)
+{
+    executa(QStringLiteral("insert into DORV600 (COD_FONTE) values ('10')"));
+    const QString sql = QStringLiteral("select count(*) from DORV600 where COD_FONTE like :v");
+    const auto conta = [&](const QString& valor) {
+        Query q(conexao(), sql);
+        q.bind(QStringLiteral("v"), valor);
+        return q.escalar().toInt();
+    };
+    EXPECT_EQ(conta(QStringLiteral("1")), 1);
+    const qint64 antes = db::contagemSql().preparados;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(conta(QStringLiteral("10%")), 1);
+        EXPECT_EQ(conta(QStringLiteral("%1%")), 2);
+        EXPECT_EQ(conta(QStringLiteral("1")), 1);
+        EXPECT_EQ(conta(QStringLiteral("%") + QString(20, QLatin1Char('_')) + QStringLiteral("%")),
+                  0);
+    }
+    // Values that fit use the statement as prepared; the wider ones one variant, once.
+    EXPECT_EQ(db::contagemSql().preparados - antes, 1);
+}
+
 TEST(Conexao, DrivePathsAndHostsChooseTheEngine)
 {
     EXPECT_TRUE(db::Conexao::ehLocal(QStringLiteral("/dados/ORVA.FDB")));

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -49,6 +50,38 @@ bool mostra(const QString& texto, const QString& legenda, const QString& valor)
     const QRegularExpression re(padrao(legenda) + QStringLiteral(R"(\s+)") + padrao(valor)
                                 + QStringLiteral(R"((\s|$))"));
     return re.match(texto).hasMatch();
+}
+
+struct Palavra
+{
+    QString texto;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+};
+
+// The words of the first page with their boxes in points, as pdftotext -bbox gives them;
+// `largura` receives the page's width.
+QList<Palavra> palavrasPdf(const QString& arquivo, double& largura)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                          QStringLiteral("1"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression pagina(QStringLiteral(R"re(<page width="([\d.]+)")re"));
+    largura = pagina.match(html).captured(1).toDouble();
+    const QRegularExpression palavra(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" )re"
+                       R"re(yMax="[\d.]+">([^<]*)</word>)re"));
+    QList<Palavra> palavras;
+    for (auto it = palavra.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        palavras.append({m.captured(4), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble()});
+    }
+    return palavras;
 }
 
 } // namespace
@@ -203,6 +236,31 @@ TEST(PreencheProtocolo, DatesOfARunAndOfAReprint)
     const Protocolo re = PreencheProtocolo(linhaGravada(), 0, {}, agora);
     EXPECT_EQ(re.RLData, "31/05/2013 14:25");
     EXPECT_EQ(re.RLDataHora, "04/06/2013 14:25:01");
+}
+
+TEST_F(ProtocoloTest, VersionStandsOnTheRightOfTheHeaderFirstLine)
+{
+    const QString arquivo = ImprimeProtocolo(conexao(), user, QStringLiteral("I"), execucao());
+    double largura = 0;
+    const QList<Palavra> palavras = palavrasPdf(arquivo, largura);
+    ASSERT_FALSE(palavras.isEmpty());
+    const auto acha = [&](const QString& texto) {
+        for (const Palavra& w : palavras) {
+            if (w.texto == texto)
+                return w;
+        }
+        ADD_FAILURE() << texto.toStdString() << " not in the page";
+        return Palavra{};
+    };
+    const Palavra cabecalho = acha(QStringLiteral("SECRETARIA"));
+    const Palavra versao = acha(QStringLiteral("Versão"));
+    const Palavra numero = acha(QStringLiteral("1.0.4.5"));
+    EXPECT_NEAR(versao.yMin, cabecalho.yMin, 2.0); // the same line
+    // Its end at the header frame's right edge: the page less its 10 mm margin and the
+    // frame's 3 mm padding.
+    const double direita = largura - (10 + 3) * 72 / 25.4;
+    EXPECT_NEAR(numero.xMax, direita, 3.0);
+    EXPECT_GT(versao.xMin, largura / 2);
 }
 
 TEST_F(ProtocoloTest, WithoutAPreviewTheFileIsStillSaved)

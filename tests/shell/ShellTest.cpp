@@ -96,6 +96,8 @@ private Q_SLOTS:
     void janelaDeCoresFechadaDescarta();
     void consultaFiltra_data();
     void consultaFiltra();
+    void consultaValorMaisLargoQueAColuna_data();
+    void consultaValorMaisLargoQueAColuna();
     void consultaValorNaoAlteraComando();
     void consultaChaveInexistente();
     void consultaMostraDatasETitulos();
@@ -568,6 +570,65 @@ void ShellTest::consultaFiltra()
         QVERIFY(consulta.comandoAtual().contains(QStringLiteral("\nAnd upper(NOME) Like")));
     // The first row is current: it is the answer.
     QCOMPARE(consulta.valorCampo(QStringLiteral("codigo")).toString(), codigos.first());
+}
+
+void ShellTest::consultaValorMaisLargoQueAColuna_data()
+{
+    // The search pattern is longer than the column it filters ("10%" on a two-character
+    // code): rows still come back, as the pattern written in the statement would find them.
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("chave");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QStringList>("codigos");
+    const QString fontes =
+        QStringLiteral("select cast(cod_fonte as integer) as COD_FONTE, desc_fonte from DORV600");
+    const QString procedimentos = QStringLiteral("select CODIGO, DESCR from DKPL050");
+    const QString cids = QStringLiteral("select CID10, DESCR from DKPL150");
+    QTest::newRow("fonte 10") << fontes << "COD_FONTE"
+                              << "10" << QStringList{"10"};
+    QTest::newRow("fonte 1") << fontes << "COD_FONTE"
+                             << "1" << QStringList{"1", "10", "11", "12"};
+    QTest::newRow("fonte 100") << fontes << "COD_FONTE"
+                               << "100" << QStringList{};
+    QTest::newRow("procedimento inteiro") << procedimentos << "CODIGO"
+                                          << "0301010072" << QStringList{"0301010072"};
+    QTest::newRow("procedimento de 11 dígitos") << procedimentos << "CODIGO"
+                                                << "03010100721" << QStringList{};
+    QTest::newRow("CID com letra") << cids << "CID10"
+                                   << "A12" << QStringList{"A120", "A121"};
+    QTest::newRow("CID mais largo") << cids << "CID10"
+                                    << "XA120" << QStringList{};
+    QTest::newRow("descrição longa")
+        << cids << "DESCR" << QString(60, QLatin1Char('X')) << QStringList{};
+}
+
+void ShellTest::consultaValorMaisLargoQueAColuna()
+{
+    QFETCH(QString, comando);
+    QFETCH(QString, chave);
+    QFETCH(QString, valor);
+    QFETCH(QStringList, codigos);
+    Programa p;
+    for (const char* codigo : {"0301010072", "0301010080"})
+        p.executa(QStringLiteral("insert into DKPL050 (CODIGO, DESCR) values ('%1', 'P')")
+                      .arg(QLatin1String(codigo)));
+    for (const char* cid : {"A120", "A121", "B120"})
+        p.executa(QStringLiteral("insert into DKPL150 (CID10, DESCR) values ('%1', 'C')")
+                      .arg(QLatin1String(cid)));
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    consulta.defineComando(comando);
+    consulta.Chave1 = chave;
+    consulta.ChaveNumerica = QStringLiteral("COD_FONTE");
+    consulta.show();
+    QTest::keyClicks(consulta.Edit1, valor);
+    QStringList achados;
+    for (int r = 0; r < consulta.linhas(); ++r)
+        achados.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
+    QCOMPARE(achados, codigos);
+    QVERIFY(p.user.mensagens.isEmpty());
+    if (const QString telas = qEnvironmentVariable("ORVA01_TELAS");
+        !telas.isEmpty() && QByteArray(QTest::currentDataTag()) == "procedimento inteiro")
+        consulta.grab().save(QDir(telas).filePath(QStringLiteral("consulta-codigo-inteiro.png")));
 }
 
 void ShellTest::consultaValorNaoAlteraComando()

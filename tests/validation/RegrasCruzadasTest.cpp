@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A fresh database per test, today fixed at 15/06/2024, and a record reading through the
@@ -457,8 +459,11 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
     }
     EXPECT_EQ(v->DtSai, t("31062024"));
 
-    // A search the database refuses (a chart number longer than its column does not
-    // bind) is not a pass: the overlap was never checked. 22 and 92 still come first.
+    // A chart number longer than its column matches no stored attendance, as its literal
+    // would: both searches find nothing and the date checks decide. A stored attendance of
+    // the chart number's first 12 characters must not be taken for it.
+    atendimento(1, "123456789012", "2024/06/01", "2024/06/30", "02");
+    atendimento(2, "123456789012", "2024/06/10", "2024/06/10", "01", "0301010072");
     const struct
     {
         const char* modalidade;
@@ -466,24 +471,20 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
         const char* dtSai;
         const char* tipoLinha;
         const char* codigo;
-    } falhas[] = {
-        {"02", "0303010010", "09062024", "", nullptr},
-        {"01", "0301010072", "09062024", "", nullptr},
-        {"02", "0303010010", "", "", "22"},
-        {"01", "0301010072", "11062024", "4", "92"},
+    } largos[] = {
+        {"02", "0303010010", "09062024", "", "24"}, {"01", "0301010072", "09062024", "", "24"},
+        {"02", "0303010010", "12062024", "", ""},   {"01", "0301010072", "10062024", "", ""},
+        {"02", "0303010010", "", "", "22"},         {"01", "0301010072", "11062024", "4", "92"},
     };
-    for (const auto& c : falhas) {
+    for (const auto& c : largos) {
         v->Pront = t("1234567890123456789012345");
         v->Modalidade = t(c.modalidade);
         v->Proc = t(c.proc);
+        v->FonteRemu = t("2");
         v->DtInt = t("10062024");
         v->DtSai = t(c.dtSai);
         v->defineTipoLinha(t(c.tipoLinha));
         v->RegistraErro(t("anterior"));
-        if (!c.codigo) {
-            EXPECT_THROW(v->ValidaDtSai(MODO_ORV01), db::DbError) << c.modalidade;
-            continue;
-        }
         EXPECT_NO_THROW(v->ValidaDtSai(MODO_ORV01)) << c.modalidade << '/' << c.dtSai;
         EXPECT_EQ(codigo(*v), c.codigo) << c.modalidade << '/' << c.dtSai;
     }
@@ -742,6 +743,119 @@ TEST_F(RegrasNoBanco, ConsolidadoExistente)
         {"052013", "0301010080", "", "", false},
     };
     confere(depois);
+}
+
+// A value longer than its column, as a screen or a text import may hand over, compares as
+// the quoted value would: no row of the reference table has it. Each table holds the
+// value's first characters, which a value cut to the column's width would find.
+TEST_F(RegrasNoBanco, ValorMaisLargoQueSuaColuna)
+{
+    sql("insert into DORV400 (MN_IBGE, MN_UF) values ('355030', 'SP')");
+    sql("insert into DKPL050 (CODIGO, SEXO, ERPS) values ('0301010072', 'I', 'S')");
+    sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0301010072', '01')");
+    sql("insert into DKPL150 (CID10, RESTRSEXO) values ('O800', 'F')");
+    sql("insert into DORV900 (CO_OPERADO, NU_CNPJ) values ('123456', '11222333000181')");
+    sql("insert into DORV200 (PRONT, SEXO) values ('123456789012', 'F')");
+    sql("insert into TB_A_CONSOLIDADO (CO_PROCEDIMENTO, DT_COMPETENCIA, NU_QUANTIDADE, "
+        "FONTE_REMU, REG_OPS) values ('0301010072', '052013', '1', '1', '123456')");
+    const struct
+    {
+        const char* caso;
+        std::function<void()> regra;
+        const char* codigo;
+    } casos[] = {
+        {"municipio",
+         [&] {
+             v->CodigoMunic = t("3550301");
+             v->ValidaCodigoMunic(MODO_ORV01);
+         },
+         "04"},
+        {"procedimento",
+         [&] {
+             v->Proc = t("03010100720");
+             v->ValidaProc(t("F"), MODO_ORV01);
+         },
+         "27"},
+        {"procedimento consolidado",
+         [&] {
+             v->Proc = t("03010100720");
+             v->ValidaProc(QString(), MODO_ORV01CONS);
+         },
+         "27"},
+        {"modalidade",
+         [&] {
+             v->Proc = t("03010100720");
+             v->DescModalidade = t("INTERNACAO");
+             v->Modalidade = t("02");
+             v->ValidaModalidade(MODO_ORV01);
+         },
+         ""},
+        {"diagnostico principal",
+         [&] {
+             v->Proc = t("0301010072");
+             v->DiagPri = t("O8000");
+             v->ValidaDiagPri(t("F"), MODO_ORV01);
+         },
+         "30"},
+        {"diagnostico secundario",
+         [&] {
+             v->DiagSec = t("O8000");
+             v->ValidaDiagSec(t("F"), MODO_ORV01);
+         },
+         "32"},
+        {"fonte",
+         [&] {
+             v->FonteRemu = t("100");
+             v->ValidaFonteRemu(MODO_ORV01);
+         },
+         "35"},
+        {"motivo da alta",
+         [&] {
+             v->TipoAlta = t("181");
+             v->DtSai = t("15062024");
+             v->Proc = t("0301010072");
+             v->defineTipoLinha(QString());
+             v->ValidaTipoAlta(MODO_ORV01);
+         },
+         "13"},
+        {"operadora consolidada",
+         [&] {
+             v->FonteRemu = t("1");
+             v->RegRso = t("1234567");
+             v->ValidaRegRso(MODO_ORV01CONS);
+         },
+         "12"},
+        {"operadora",
+         [&] {
+             v->FonteRemu = t("1");
+             v->RegRso = t("1234567");
+             v->CnpjOps.clear();
+             v->ValidaRegRso(MODO_ORV01);
+         },
+         "12"},
+        {"prontuario",
+         [&] {
+             v->Pront = t("12345678901234");
+             v->ValidaPront(MODO_ORV01);
+         },
+         ""},
+    };
+    for (const auto& c : casos) {
+        v->RegistraErro(t("anterior"));
+        EXPECT_NO_THROW(c.regra()) << c.caso;
+        EXPECT_EQ(codigo(*v), c.codigo) << c.caso;
+    }
+
+    v->Compt = t("0520133");
+    v->Proc = t("0301010072");
+    v->FonteRemu = t("1");
+    v->RegRso = t("123456");
+    EXPECT_FALSE(v->ExisteConsolidado());
+    v->Compt = t("052013");
+    v->RegRso = t("1234567");
+    EXPECT_FALSE(v->ExisteConsolidado());
+    v->RegRso = t("123456");
+    EXPECT_TRUE(v->ExisteConsolidado());
 }
 
 } // namespace
