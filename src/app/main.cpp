@@ -9,6 +9,7 @@
 #include "shell/Aplicacao.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
+#include "shell/Sinais.h"
 #include "shell/ui/AplicacaoOrva.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/MainWindow.h"
@@ -16,6 +17,9 @@
 #include "shell/ui/TfrmSplash.h"
 
 #include <QFrame>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -52,6 +56,11 @@ int main(int argc, char* argv[])
     // 1. The application.
     AplicacaoOrva app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVA01"));
+    // The toolkit's own texts (file, colour and print dialogs, the preview) in Portuguese.
+    QTranslator traducaoQt;
+    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&traducaoQt);
     QtInteraction user;
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
@@ -78,6 +87,14 @@ int main(int argc, char* argv[])
     TfrmMain frmMain(DataModule1, user);
     user.setParent(&frmMain);
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
+    // Leaving ends the process whatever windows remain: a run in progress stops at its next
+    // step and rolls back, then the data module closes the database.
+    QObject::connect(&frmMain, &TfrmMain::encerrando, &app, [&user] {
+        user.encerra();
+        QCoreApplication::exit(0);
+    });
+    // SIGTERM and SIGINT leave the same way, without asking.
+    instalaSinaisJanelas(&app, [&frmMain] { frmMain.fechaSemPerguntar(); });
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.
