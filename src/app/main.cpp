@@ -17,9 +17,6 @@
 #include "shell/ui/TfrmSplash.h"
 
 #include <QFrame>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 namespace {
 
@@ -57,10 +54,7 @@ int main(int argc, char* argv[])
     AplicacaoOrva app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVA01"));
     // The toolkit's own texts (file, colour and print dialogs, the preview) in Portuguese.
-    QTranslator traducaoQt;
-    if (traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
-                        QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traducaoQt);
+    app.carregaTraducoesQt();
     QtInteraction user;
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
