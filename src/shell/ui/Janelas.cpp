@@ -73,8 +73,7 @@ void cobreAreaDeTrabalho(QWidget* janela)
     // that it is taken to be the main window's.
     QMargins margens;
     if (!(janela->windowFlags() & Qt::FramelessWindowHint)) {
-        const QWidget* modelo =
-            janela->frameGeometry() != janela->geometry() ? janela : principal;
+        const QWidget* modelo = janela->frameGeometry() != janela->geometry() ? janela : principal;
         const QRect quadro = modelo->frameGeometry();
         const QRect cliente = modelo->geometry();
         margens = QMargins(cliente.left() - quadro.left(), cliente.top() - quadro.top(),
