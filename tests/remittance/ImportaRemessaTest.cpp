@@ -651,7 +651,7 @@ TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
     EXPECT_EQ(conta("DORV300"), 1);
     EXPECT_EQ(conta("TB_REMESSA_ESTATISTICA"), 1);
 
-    EXPECT_EQ(cli({}, saida), 1);
+    EXPECT_EQ(cli({}, saida), 2); // no file named: a usage error
     EXPECT_EQ(cli({QDir(pasta()).filePath(t("nenhum.RVA"))}, saida), 1);
 }
 
