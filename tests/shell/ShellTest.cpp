@@ -922,7 +922,7 @@ void ShellTest::corridaDesabilitaComandosEPerguntaAoSair()
         QVERIFY_THROWS_EXCEPTION(CorridaEmAndamento, Corrida(QStringLiteral("Outra")));
         p.user.respostas.clear();
         p.user.respostas.enqueue(sai);
-        janela.close();
+        acao(&janela, "Sair1")->trigger(); // leaving through the menu
     };
     acao(&janela, "CID1")->trigger();
 

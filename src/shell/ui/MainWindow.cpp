@@ -491,8 +491,11 @@ void TfrmMain::executa(const QString& handler)
     const auto comando = m_comandos.constFind(handler);
     if (comando == m_comandos.constEnd())
         return;
-    if (Corrida::emAndamento())
-        return; // a menu shortcut met between two repaints of the progress window
+    // During a run only leaving is possible (a shortcut met between two repaints of the
+    // progress window starts nothing else).
+    if (Corrida::emAndamento() && handler != QLatin1String("Sair1Click")
+        && handler != QLatin1String("SpBsairClick"))
+        return;
     const std::function<void()> acao = *comando;
     guard(m_user, acao);
 }
