@@ -59,6 +59,17 @@ int main(int argc, char* argv[])
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
     report::installPreviewDialog();
+    // SIGTERM and SIGINT end the program without asking: the main window closes as if
+    // confirmed; met before it exists, the program ends once it has started.
+    TfrmMain* principal = nullptr;
+    bool sinalNaPartida = false;
+    instalaSinaisJanelas(&app, [&] {
+        user.encerra();
+        if (principal)
+            principal->fechaSemPerguntar();
+        else
+            sinalNaPartida = true;
+    });
 
     // 2. The splash, shown and painted at once; it fills its bar and releases itself.
     auto* splash = new TfrmSplash;
@@ -87,8 +98,9 @@ int main(int argc, char* argv[])
         user.encerra();
         QCoreApplication::exit(0);
     });
-    // SIGTERM and SIGINT leave the same way, without asking.
-    instalaSinaisJanelas(&app, [&frmMain] { frmMain.fechaSemPerguntar(); });
+    principal = &frmMain;
+    if (sinalNaPartida)
+        return 0;
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.

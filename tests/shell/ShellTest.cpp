@@ -422,6 +422,9 @@ void ShellTest::configuracaoSalvaSoQuandoConecta()
     QCOMPARE(p.user.arquivos.size(), 1);
     QVERIFY(janela.isVisible());
 
+    if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+        janela.grab().save(
+            QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath("Tfrm_Configuracoes.png"));
     // Typing in any field can be saved.
     QVERIFY(!janela.Salvar->isEnabled());
     QTest::keyClicks(janela.USUARIO, QStringLiteral("X"));
@@ -1003,6 +1006,8 @@ void ShellTest::errosAbreNoInicio()
     janela.adicionaLinhas(linhas);
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+        janela.grab().save(QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath("Tfrm_Erros.png"));
     QCOMPARE(janela.Memo1->verticalScrollBar()->value(), 0);
     QCOMPARE(janela.Memo1->textCursor().blockNumber(), 0);
 }
