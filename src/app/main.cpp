@@ -11,6 +11,7 @@
 #include "shell/Aplicacao.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
+#include "shell/Sinais.h"
 #include "shell/ui/AplicacaoOrva.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/MainWindow.h"
@@ -54,10 +55,23 @@ int main(int argc, char* argv[])
     // 1. The application.
     AplicacaoOrva app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVA01"));
+    // The toolkit's own texts (file, colour and print dialogs, the preview) in Portuguese.
+    app.carregaTraducoesQt();
     QtInteraction user;
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
     report::installPreviewDialog(&user);
+    // SIGTERM and SIGINT end the program without asking: the main window closes as if
+    // confirmed; met before it exists, the program ends once it has started.
+    TfrmMain* principal = nullptr;
+    bool sinalNaPartida = false;
+    instalaSinaisJanelas(&app, [&] {
+        user.encerra();
+        if (principal)
+            principal->fechaSemPerguntar();
+        else
+            sinalNaPartida = true;
+    });
 
     // 2. The splash, shown and painted at once; it fills its bar and releases itself.
     auto* splash = new TfrmSplash;
@@ -82,6 +96,15 @@ int main(int argc, char* argv[])
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
     ligaManutencao(frmMain, DataModule1, user);
     ligaRelatorios(frmMain, DataModule1, user);
+    // Leaving ends the process whatever windows remain: a run in progress stops at its next
+    // step and rolls back, then the data module closes the database.
+    QObject::connect(&frmMain, &TfrmMain::encerrando, &app, [&user] {
+        user.encerra();
+        QCoreApplication::exit(0);
+    });
+    principal = &frmMain;
+    if (sinalNaPartida)
+        return 0;
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.

@@ -1,5 +1,7 @@
 #include "cli/ConsoleInteraction.h"
 
+#include "shell/Corrida.h"
+
 #include <cstdio>
 
 namespace {
@@ -54,7 +56,10 @@ QString ConsoleInteraction::saveFileName(const QString&, const QString&)
 }
 
 void ConsoleInteraction::progress(int, int)
-{}
+{
+    // A signalled run stops here.
+    Corrida::verifica();
+}
 
 void ConsoleInteraction::listErrors(const QStringList& blocks)
 {

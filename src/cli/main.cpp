@@ -1,6 +1,8 @@
 #include "cli/Comandos.h"
 #include "cli/ConsoleCli.h"
+#include "shell/Corrida.h"
 #include "shell/Guard.h"
+#include "shell/Sinais.h"
 
 #include <QGuiApplication>
 
@@ -141,8 +143,18 @@ int main(int argc, char* argv[])
         return SaidaUso;
     }
     ConsoleCli user;
+    // SIGTERM and SIGINT stop a run in progress, which rolls back; the database is closed
+    // on the way out.
+    instalaSinaisLinhaComando();
     int codigo = SaidaFalha;
-    if (!guard(user, [&] { codigo = comando->executa(args, user); }))
+    if (!guard(user, [&] {
+            try {
+                codigo = comando->executa(args, user);
+            } catch (const CorridaInterrompida& e) {
+                user.error(QString::fromUtf8(e.what()));
+                codigo = SaidaFalha;
+            }
+        }))
         return SaidaFalha;
     return codigo == SaidaSucesso && user.houveErro() ? SaidaFalha : codigo;
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 using namespace Firebird;
@@ -46,6 +48,78 @@ IXpbBuilder* montaDpb(FbStatus& st, const QString& database, const QString& usua
     return dpb;
 }
 
+std::function<void()>& depoisDaPrimeira()
+{
+    static std::function<void()> f;
+    return f;
+}
+bool jaAnexou = false;
+
+void primeiraConexaoFeita()
+{
+    if (jaAnexou)
+        return;
+    jaAnexou = true;
+    if (depoisDaPrimeira())
+        depoisDaPrimeira()();
+}
+
+// The value of the first item of the status vector of the given kind, or 0.
+intptr_t itemDoStatus(const intptr_t* v, intptr_t tipo, intptr_t valor = 0)
+{
+    for (int i = 0; v[i] != isc_arg_end; i += v[i] == isc_arg_cstring ? 3 : 2) {
+        if (v[i] == tipo && (valor == 0 || v[i + 1] == valor))
+            return v[i + 1];
+    }
+    return 0;
+}
+
+bool temCodigo(const intptr_t* v, intptr_t codigo)
+{
+    return itemDoStatus(v, isc_arg_gds, codigo) != 0;
+}
+
+intptr_t erroSistema(const intptr_t* v)
+{
+    return itemDoStatus(v, isc_arg_unix);
+}
+
+// What the clerk reads for the failures of opening a database: what happened and what to do.
+QString explicaFalha(const intptr_t* v)
+{
+    const intptr_t sistema = erroSistema(v);
+    if (temCodigo(v, isc_already_opened) || temCodigo(v, isc_lock_timeout))
+        return QStringLiteral(
+            "O banco de dados está em uso por outro programa (outra cópia do ORVA01 ou a linha "
+            "de comando orva01-cli). Feche o outro programa ou aguarde o seu término e tente de "
+            "novo.");
+    if (temCodigo(v, isc_network_error) || temCodigo(v, isc_conn_lost)
+        || temCodigo(v, isc_unavailable))
+        return QStringLiteral(
+            "Não foi possível falar com o servidor do banco de dados. Confira se o computador "
+            "indicado em Manutenção / Configurações está ligado e acessível pela rede e se o "
+            "servidor Firebird está em execução nele.");
+    if (temCodigo(v, isc_io_error) && sistema == ENOENT)
+        return QStringLiteral(
+            "O arquivo do banco de dados não foi encontrado. Confira o caminho do banco em "
+            "Manutenção / Configurações (arquivo ORVA.INI).");
+    if (temCodigo(v, isc_no_priv) || temCodigo(v, isc_io_access_err)
+        || (temCodigo(v, isc_io_error) && (sistema == EACCES || sistema == EPERM)))
+        return QStringLiteral(
+            "Sem permissão para abrir o arquivo do banco de dados. Peça ao responsável pelo "
+            "computador acesso de leitura e gravação ao arquivo e à sua pasta.");
+    if (temCodigo(v, isc_login) || temCodigo(v, isc_login_error))
+        return QStringLiteral("O usuário ou a senha do banco de dados não foram aceitos. "
+                              "Confira-os em Manutenção / Configurações.");
+    if (temCodigo(v, isc_bad_db_format))
+        return QStringLiteral("O arquivo indicado não é um banco de dados do ORVA01. Confira o "
+                              "caminho do banco em Manutenção / Configurações.");
+    if (temCodigo(v, isc_att_shutdown) || temCodigo(v, isc_shutdown))
+        return QStringLiteral("A conexão com o banco de dados foi encerrada. Feche o programa "
+                              "e abra-o de novo.");
+    return QString();
+}
+
 } // namespace
 
 IMaster* fbMaster()
@@ -61,7 +135,12 @@ QString fbMensagem(const FbException& erro)
 {
     char texto[4096];
     fbMaster()->getUtilInterface()->formatStatus(texto, sizeof texto, erro.getStatus());
-    return QString::fromUtf8(texto).trimmed();
+    const QString motor = QString::fromUtf8(texto).trimmed();
+    const QString explicacao = explicaFalha(erro.getStatus()->getErrors());
+    if (explicacao.isEmpty())
+        return motor;
+    // The engine's own text stays as a detail for whoever supports the installation.
+    return explicacao + QStringLiteral("\r\rDetalhe: ") + motor;
 }
 
 void ConexaoImpl::liberaCache()
@@ -98,6 +177,13 @@ ConexaoImpl& Conexao::impl() const
     return *d;
 }
 
+void Conexao::aposPrimeiraConexao(std::function<void()> depois)
+{
+    depoisDaPrimeira() = std::move(depois);
+    if (jaAnexou && depoisDaPrimeira())
+        depoisDaPrimeira()();
+}
+
 bool Conexao::ehLocal(const QString& database)
 {
     static const QRegularExpression unidade(QStringLiteral("^[A-Za-z]:[\\\\/]"));
@@ -131,8 +217,10 @@ void Conexao::abre(const ParametrosConexao& parametros)
             dpb->dispose();
         const QString mensagem = fbMensagem(e);
         d->fecha();
+        primeiraConexaoFeita();
         throw DbError(mensagem);
     }
+    primeiraConexaoFeita();
 }
 
 void Conexao::fecha()
@@ -169,8 +257,10 @@ void Conexao::criaBanco(const QString& database, const QString& usuario, const Q
         if (dpb)
             dpb->dispose();
         provider->release();
+        primeiraConexaoFeita();
         throw DbError(fbMensagem(e));
     }
+    primeiraConexaoFeita();
 }
 
 void Conexao::executaScript(const QString& script)

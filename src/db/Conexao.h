@@ -45,6 +45,10 @@ public:
         m_observador = std::move(observador);
     }
 
+    // Runs `depois` once, after the engine's first attachment attempt in this process (at
+    // once when that already happened): the engine installs its own signal handlers then.
+    static void aposPrimeiraConexao(std::function<void()> depois);
+
     // True when Database names a file for the embedded engine (no host part).
     static bool ehLocal(const QString& database);
 

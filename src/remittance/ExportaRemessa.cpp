@@ -468,6 +468,13 @@ std::vector<RegistroConsolidado> leConsolidados(db::Conexao& conexao, const QStr
 
 } // namespace
 
+QString MensagemArquivoNaoGerado(int registrosComErro)
+{
+    return QStringLiteral("O arquivo NÃO foi gerado: %1 %2 com erro")
+        .arg(registrosComErro)
+        .arg(registrosComErro == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
+}
+
 QString MensagemGravacaoCancelada()
 {
     return QStringLiteral("Gravação cancelada: o arquivo para envio não foi gerado.");
@@ -541,6 +548,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     QStringList erros;
     QStringList agr;
     bool exportacaoFalhou = false;
+    int registrosComErro = 0;
 
     // 6. Individual attendances.
     const std::vector<Verificacao> verificacoes = verificacoesIndividuais();
@@ -589,9 +597,10 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
             }
             if (notificavel)
                 agr += LinhasAgr(l.r.Nome, l.r.DtInt, agravo);
-            if (linhaFalhou)
+            if (linhaFalhou) {
                 exportacaoFalhou = true;
-            else if (!exportacaoFalhou) // once refused, the month writes no file
+                ++registrosComErro;
+            } else if (!exportacaoFalhou) // once refused, the month writes no file
                 linhas.append(LinhaIndividual(tipo, l.r));
         }
     }
@@ -645,9 +654,10 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
             erros += BlocoErroConsolidado(c.CoProcedimento, valida.Erro, v.extra);
             linhaFalhou = true;
         }
-        if (linhaFalhou)
+        if (linhaFalhou) {
             exportacaoFalhou = true;
-        else if (!exportacaoFalhou)
+            ++registrosComErro;
+        } else if (!exportacaoFalhou)
             linhas.append(LinhaConsolidado(c));
     }
 
@@ -657,6 +667,8 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     if (exportacaoFalhou) {
         estado.ErroRemessa = 1;
         user.listErrors(erros);
+        // Said plainly before the backup's notice, which is the last thing the clerk reads.
+        user.information(MensagemArquivoNaoGerado(registrosComErro));
     } else {
         estado.NuRemessa = identificador;
         estado.DtCompetencia = identificador.mid(7, 6);

@@ -48,5 +48,7 @@ ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString&
 
 // The message shown when the user cancels the save dialog.
 QString MensagemGravacaoCancelada();
+// The outcome of a month refused for its records, after their listing.
+QString MensagemArquivoNaoGerado(int registrosComErro);
 
 } // namespace remessa

@@ -8,6 +8,7 @@
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/FormatoRemessa.h"
 #include "remittance/Protocolo.h"
+#include "shell/Corrida.h"
 #include "shell/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
@@ -639,6 +640,8 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
 ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& user,
                                           EstadoRemessa& estado, const QString& caminho)
 {
+    // One run at a time; stopping it rolls the file back.
+    Corrida corrida(QStringLiteral("PROGRESSO DA IMPORTAÇÃO"));
     estado.reinicia();
     ImportaRemessa importacao(dados, user, estado);
     ResultadoImportacao resultado = importacao.executa(caminho);

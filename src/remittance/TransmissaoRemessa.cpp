@@ -3,6 +3,7 @@
 #include "remittance/BackupRemessa.h"
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/Protocolo.h"
+#include "shell/Corrida.h"
 #include "shell/UserInteraction.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/TValidaCampos.h"
@@ -20,6 +21,9 @@ ResultadoTransmissao ExecutaTransmissao(db::Conexao& conexao, UserInteraction& u
                                         const QString& ano, const QString& pastaTrabalho)
 {
     ResultadoTransmissao resultado;
+    // One run at a time; stopping it (closing the program, a signal) leaves before anything
+    // is written.
+    Corrida corrida(QStringLiteral("Progresso da Exportação"));
     estado.reinicia();
     {
         TValidaCampos valida(conexao);

@@ -1,5 +1,6 @@
 #include "shell/ServicosShell.h"
 
+#include "db/Conexao.h"
 #include "db/Query.h"
 #include "shell/PastaPrograma.h"
 
@@ -10,9 +11,10 @@
 
 QPair<QString, QString> divideDatabase(const QString& database)
 {
+    // A database file of the embedded engine has no computer: the path is all of it.
+    if (db::Conexao::ehLocal(database))
+        return {QString(), database};
     const qsizetype dois = database.indexOf(QLatin1Char(':'));
-    if (dois < 0)
-        return {database, database};
     return {database.left(dois), database.mid(dois + 1)};
 }
 

@@ -9,8 +9,8 @@ namespace db {
 class Conexao;
 }
 
-// "host:path" split at the first ":" (the path may hold a drive colon). Without ":",
-// both parts are the whole value.
+// "host:path" split at the first ":" (the path may hold a drive colon). A file of the
+// embedded engine (no ":", or a drive-style path) has no host: {"", the whole value}.
 QPair<QString, QString> divideDatabase(const QString& database);
 
 // The list with Database := computador + ":" + banco, User_Name := usuario and

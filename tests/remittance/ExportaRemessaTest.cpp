@@ -1,6 +1,7 @@
 #include "db/Query.h"
 #include "remittance/ArquivoTexto.h"
 #include "remittance/TransmissaoRemessa.h"
+#include "shell/Corrida.h"
 #include "support/BancoTeste.h"
 #include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
@@ -273,8 +274,45 @@ TEST_F(ExportaRemessaTest, OneInvalidRecordAmongAHundredRefusesTheMonth)
               (QStringList{t("    CADASTRO DE PACIENTES "), t("    P57 - AN"),
                            t("    Nome Obrigatório"), separador()}));
     EXPECT_EQ(backups().size(), 1);
-    ASSERT_FALSE(user.textos().isEmpty());
-    EXPECT_TRUE(user.textos().last().startsWith(t("Foi gerado um Backup da base")));
+    // The outcome is said before the backup's notice.
+    const QStringList textos = user.textos();
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_EQ(textos[0], t("O arquivo NÃO foi gerado: 1 registro com erro"));
+    EXPECT_TRUE(textos[1].startsWith(t("Foi gerado um Backup da base")));
+}
+
+TEST_F(ExportaRemessaTest, StoppedExportWritesNothingAndNoOtherRunStartsMeanwhile)
+{
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray pront = "P" + QByteArray::number(i);
+        paciente(pront.constData(), "PACIENTE VALIDO");
+        atendimento(i, pront.constData(), QDate(2013, 5, 2), QDate(2013, 5, 3), "01");
+    }
+    const QStringList antes = arquivos();
+    // At the second record the clerk tries the import, then leaves the program.
+    bool importacaoRecusada = false;
+    user.aoProgresso = [&](int feito, int) {
+        if (feito != 2)
+            return;
+        try {
+            Corrida outra(t("PROGRESSO DA IMPORTAÇÃO"));
+        } catch (const CorridaEmAndamento& e) {
+            importacaoRecusada =
+                QString::fromUtf8(e.what()).contains(t("(Progresso da Exportação)"));
+        }
+        Corrida::pedeInterrupcao();
+    };
+    EXPECT_THROW(exporta(), CorridaInterrompida);
+    EXPECT_TRUE(importacaoRecusada);
+    EXPECT_EQ(arquivos(), antes);
+    EXPECT_TRUE(backups().isEmpty());
+    EXPECT_EQ(linhasEstatistica(), 0);
+    EXPECT_TRUE(user.textos().isEmpty());
+    EXPECT_FALSE(Corrida::emAndamento());
+
+    // The next run goes from the start.
+    user.aoProgresso = nullptr;
+    EXPECT_TRUE(exporta().exportacao.arquivoGravado);
 }
 
 TEST_F(ExportaRemessaTest, NotifiableDiagnosisOfARefusedRecordIsListedInTheAgrFile)

@@ -6,6 +6,8 @@
 #include "remittance/ExportaRemessa.h"
 #include "remittance/FormatoRemessa.h"
 #include "remittance/ImportaRemessa.h"
+#include "shell/Corrida.h"
+#include "shell/Sinais.h"
 #include "support/BancoTeste.h"
 #include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
@@ -17,6 +19,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 using namespace remessa;
 
@@ -444,6 +448,32 @@ TEST_F(ImportaRemessaTest, OneBadLineAmongManyRollsBackAndEveryFailureIsListed)
     EXPECT_TRUE(mostrou("MostraAviso", t("O arquivo não foi importado, favor corrigir os erros.")));
 }
 
+// A stop asked during the run (the program closed, SIGTERM or SIGINT to the command line)
+// gives the whole file back; the signal does not end the process in the middle of it.
+TEST_F(ImportaRemessaTest, StoppedImportRollsBackWhetherAskedOrSignalled)
+{
+    instalaSinaisLinhaComando();
+    for (const int sinal : {0, SIGTERM, SIGINT}) {
+        user.aoProgresso = [&](int feito, int) {
+            if (feito != 2)
+                return;
+            if (sinal == 0)
+                Corrida::pedeInterrupcao();
+            else
+                std::raise(sinal);
+        };
+        EXPECT_THROW(importa({cabecalho(), linhaInternacao("P001"), linhaAmbulatorio("P002"),
+                              linhaConsolidado()}),
+                     CorridaInterrompida)
+            << sinal;
+        nadaGravado();
+        EXPECT_FALSE(Corrida::emAndamento());
+        EXPECT_FALSE(Corrida::interrupcaoPedida());
+    }
+    user.aoProgresso = nullptr;
+    EXPECT_TRUE(importa({cabecalho(), linhaInternacao("P001")}).importado);
+}
+
 TEST_F(ImportaRemessaTest, LinesOfOneFileSeeEachOther)
 {
     // Two overlapping internments of one patient in the same file: the second is refused.
@@ -621,7 +651,7 @@ TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
     EXPECT_EQ(conta("DORV300"), 1);
     EXPECT_EQ(conta("TB_REMESSA_ESTATISTICA"), 1);
 
-    EXPECT_EQ(cli({}, saida), 2); // usage error: no file named
+    EXPECT_EQ(cli({}, saida), 2); // no file named: a usage error
     EXPECT_EQ(cli({QDir(pasta()).filePath(t("nenhum.RVA"))}, saida), 1);
 }
 

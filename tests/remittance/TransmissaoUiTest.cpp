@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,7 +52,6 @@ TEST_F(TransmissaoUiTest, ScreenShowsCurrentMonthAndKeepsItsLimits)
     const QDate hoje = QDate::currentDate();
     EXPECT_EQ(tela.edtMes->text(), QString::number(hoje.month()).rightJustified(2, u'0'));
     EXPECT_EQ(tela.edtAno->text(), QString::number(hoje.year()));
-    EXPECT_TRUE(tela.edtMes->isReadOnly());
     EXPECT_FALSE(tela.Label3->isVisible());
     // ORVA_IMAGENS=folder keeps a picture of the screen for a person to look at.
     if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
@@ -71,6 +71,43 @@ TEST_F(TransmissaoUiTest, ScreenShowsCurrentMonthAndKeepsItsLimits)
     EXPECT_EQ(tela.edtAno->text(), t("2005"));
     tela.UpDown2->setPosition(30000);
     EXPECT_EQ(tela.edtAno->text(), t("30000")); // no thousands separator
+}
+
+TEST_F(TransmissaoUiTest, MonthAndYearAreTypedOrSteppedWithTheArrowKeys)
+{
+    Tfrm_Transmissao tela(dados, user, estado);
+    tela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tela));
+    const auto digita = [](QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        Q_EMIT campo->editingFinished(); // leaving the field
+    };
+    digita(tela.edtMes, t("7"));
+    EXPECT_EQ(tela.edtMes->text(), t("07"));
+    QTest::keyClick(tela.edtMes, Qt::Key_Up);
+    EXPECT_EQ(tela.edtMes->text(), t("08"));
+    QTest::keyClick(tela.edtMes, Qt::Key_Down);
+    QTest::keyClick(tela.edtMes, Qt::Key_Down);
+    EXPECT_EQ(tela.edtMes->text(), t("06"));
+    digita(tela.edtMes, t("1x3")); // letters are not taken; 13 is brought into the limits
+    EXPECT_EQ(tela.edtMes->text(), t("12"));
+    digita(tela.edtAno, t("2013"));
+    EXPECT_EQ(tela.edtAno->text(), t("2013"));
+    QTest::keyClick(tela.edtAno, Qt::Key_Down);
+    EXPECT_EQ(tela.edtAno->text(), t("2012"));
+    EXPECT_EQ(tela.UpDown2->position(), 2012);
+
+    // A month typed and not yet left is the one exported.
+    tela.pastaTrabalho = pasta();
+    tela.edtMes->setFocus();
+    tela.edtMes->selectAll();
+    QTest::keyClicks(tela.edtMes, t("5"));
+    tela.UpDown2->setPosition(2013);
+    user.arquivos.enqueue(QDir(pasta()).filePath(t("1234567201305.RVA")));
+    tela.SpeedButton3->click();
+    EXPECT_EQ(estado.NuRemessa, t("1234567201305"));
 }
 
 TEST_F(TransmissaoUiTest, DuplicatesRefuseTheExportAndAreListed)

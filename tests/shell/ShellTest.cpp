@@ -3,7 +3,9 @@
 #include "db/DatasetModel.h"
 #include "db/DataModule1.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "shell/ConsultaSql.h"
+#include "shell/Corrida.h"
 #include "shell/Cores.h"
 #include "shell/Formatos.h"
 #include "shell/ListaUnidades.h"
@@ -14,7 +16,10 @@
 #include "shell/ui/Tfrm_Cad_Padrao.h"
 #include "shell/ui/Tfrm_Conf_Cores.h"
 #include "shell/ui/Tfrm_Configuracoes.h"
+#include "shell/ui/Janelas.h"
+#include "shell/ui/QtInteraction.h"
 #include "shell/ui/Tfrm_Erros.h"
+#include "shell/ui/Tfrm_progresso.h"
 #include "support/ScriptedInteraction.h"
 
 #include <QAbstractItemModelTester>
@@ -23,16 +28,27 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStatusTipEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <memory>
 
@@ -104,6 +120,18 @@ private Q_SLOTS:
     void consultaTeclas();
     void errosSalvaVazioELinhaComIgual();
     void listaUnidadesTemPastaPessoal();
+    void configuracaoSalvaSoQuandoConecta();
+    void menusAtalhosUnicosESeparador();
+    void janelaPrincipalMantemCores();
+    void painelOitoSemDica();
+    void areaDeTrabalhoPeloQuadro();
+    void corridaDesabilitaComandosEPerguntaAoSair_data();
+    void corridaDesabilitaComandosEPerguntaAoSair();
+    void progressoUmaJanelaPorCorrida();
+    void caixaRepetidaMostradaUmaVez();
+    void errosAbreNoInicio();
+    void traducoesDoQt();
+    void sinalEncerraProgramaEmOrdem();
 };
 
 void ShellTest::regraDaEdicao()
@@ -343,15 +371,22 @@ void ShellTest::configuracaoDivideDatabase_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("computador");
     QTest::addColumn<QString>("banco");
-    QTest::addColumn<QString>("salvo");
     QTest::newRow("letra de unidade") << "servidor:C:\\ORVA\\ORVA01.GDB"
                                       << "servidor"
-                                      << "C:\\ORVA\\ORVA01.GDB"
-                                      << "servidor:/dados/NOVO.FDB";
+                                      << "C:\\ORVA\\ORVA01.GDB";
+    QTest::newRow("servidor e caminho") << "10.0.0.5:/dados/ORVA01.FDB"
+                                        << "10.0.0.5"
+                                        << "/dados/ORVA01.FDB";
+    // A file of the embedded engine has no computer.
     QTest::newRow("sem dois pontos") << "ORVA01.GDB"
-                                     << "ORVA01.GDB"
-                                     << "ORVA01.GDB"
-                                     << "ORVA01.GDB:/dados/NOVO.FDB";
+                                     << ""
+                                     << "ORVA01.GDB";
+    QTest::newRow("caminho local") << "/dados/ORVA01.FDB"
+                                   << ""
+                                   << "/dados/ORVA01.FDB";
+    QTest::newRow("unidade local") << "C:\\ORVA\\ORVA01.GDB"
+                                   << ""
+                                   << "C:\\ORVA\\ORVA01.GDB";
 }
 
 void ShellTest::configuracaoDivideDatabase()
@@ -359,15 +394,23 @@ void ShellTest::configuracaoDivideDatabase()
     QFETCH(QString, database);
     QFETCH(QString, computador);
     QFETCH(QString, banco);
-    QFETCH(QString, salvo);
-    Programa p;
-    // The window shows what the live connection holds.
-    db::ParametrosConexao vivo = p.dados.SQLConn.parametros();
-    const QString real = vivo.valor(QStringLiteral("Database"));
-    Tfrm_Configuracoes janela(p.dados, p.user, {});
-    QCOMPARE(janela.Computador->text(), real);
-    QCOMPARE(janela.SENHA->echoMode(), QLineEdit::Password);
     QCOMPARE(divideDatabase(database), qMakePair(computador, banco));
+    // Saving what was shown gives the value back.
+    const db::ParametrosConexao salvo =
+        parametrosAlterados(db::ParametrosConexao::padrao(), computador, banco, "u", "s");
+    QCOMPARE(salvo.valor(QStringLiteral("Database")), database);
+}
+
+void ShellTest::configuracaoSalvaSoQuandoConecta()
+{
+    Programa p;
+    const QString real = p.dados.SQLConn.parametros().valor(QStringLiteral("Database"));
+    Tfrm_Configuracoes janela(p.dados, p.user, {});
+    QVERIFY(janela.Computador->text().isEmpty());
+    QCOMPARE(janela.BANCODADOS->text(), real);
+    QCOMPARE(QChar(janela.SENHA->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
+                                                    janela.SENHA)),
+             QChar(u'*'));
 
     // Enter in a field goes to the next one: no file choice opens, the window stays.
     janela.show();
@@ -381,21 +424,50 @@ void ShellTest::configuracaoDivideDatabase()
     QCOMPARE(p.user.arquivos.size(), 1);
     QVERIFY(janela.isVisible());
 
-    janela.Computador->setText(computador);
-    janela.BANCODADOS->setText(banco);
+    if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+        janela.grab().save(
+            QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath("Tfrm_Configuracoes.png"));
+    // Typing in any field can be saved.
     QVERIFY(!janela.Salvar->isEnabled());
-    p.user.arquivos.clear();
-    p.user.arquivos.enqueue(QStringLiteral("/dados/NOVO.FDB"));
-    janela.BtnProcura->click();
+    QTest::keyClicks(janela.USUARIO, QStringLiteral("X"));
     QVERIFY(janela.Salvar->isEnabled());
-    QCOMPARE(janela.BANCODADOS->text(), QStringLiteral("/dados/NOVO.FDB"));
+    janela.USUARIO->setText(p.dados.SQLConn.parametros().valor(QStringLiteral("User_Name")));
+
+    // A list that does not connect leaves ORVA.INI as it was and says why.
+    const QByteArray antes = p.le(QStringLiteral("ORVA.INI"));
+    const struct
+    {
+        QString computador, banco, explicacao;
+    } falhas[] = {
+        {"", p.arquivo("nao-existe.FDB"), "O arquivo do banco de dados não foi encontrado"},
+        {"127.0.0.1/1", "/dados/ORVA01.FDB", "Não foi possível falar com o servidor"},
+    };
+    for (const auto& f : falhas) {
+        p.user.mensagens.clear();
+        janela.Computador->setText(f.computador);
+        janela.BANCODADOS->setText(f.banco);
+        janela.SalvarClick();
+        QCOMPARE(p.le(QStringLiteral("ORVA.INI")), antes);
+        QCOMPARE(p.user.mensagens.size(), 1);
+        const QString texto = p.user.mensagens.first().texto;
+        QVERIFY2(texto.startsWith(QStringLiteral("Não foi possível conectar")), qPrintable(texto));
+        QVERIFY2(texto.contains(f.explicacao), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Detalhe: ")), qPrintable(texto));
+    }
+
+    // The same embedded file chosen with "..." is saved as the bare path, and it connects.
+    janela.Computador->clear();
+    p.user.arquivos.clear();
+    p.user.arquivos.enqueue(real);
+    janela.BtnProcura->click();
+    p.user.mensagens.clear();
     janela.SalvarClick();
     const QString ini = QString::fromUtf8(p.le(QStringLiteral("ORVA.INI")));
-    QVERIFY2(ini.contains(QStringLiteral("Database=") + salvo + QLatin1Char('\n')),
-             qPrintable(ini));
-    QVERIFY(p.user.textos().contains(
-        QStringLiteral("Atenção:\rPara que as alterações sejam efetuadas com sucesso\ré "
-                       "necessário que o sistema seja re-inicializado !")));
+    QVERIFY2(ini.contains(QStringLiteral("Database=") + real + QLatin1Char('\n')), qPrintable(ini));
+    QCOMPARE(p.user.textos(), QStringList{QStringLiteral(
+                                  "Atenção:\rPara que as alterações sejam efetuadas com sucesso\ré "
+                                  "necessário que o sistema seja re-inicializado !")});
+    QVERIFY(p.dados.SQLConn.aberta());
     QVERIFY(QFile::permissions(p.arquivo(QStringLiteral("ORVA.INI")))
             == (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                 | QFileDevice::WriteUser));
@@ -794,6 +866,263 @@ void ShellTest::listaUnidadesTemPastaPessoal()
         QVERIFY(!u.nome.isEmpty());
         QVERIFY2(!u.caminho.startsWith(QLatin1String("/proc")), qPrintable(u.caminho));
     }
+}
+
+void ShellTest::menusAtalhosUnicosESeparador()
+{
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    // Every visible top-level entry answers its own Alt+letter.
+    QStringList letras;
+    for (QAction* a : janela.MainMenu1->actions()) {
+        if (!a->isVisible())
+            continue;
+        const QString texto = a->text();
+        const qsizetype e = texto.indexOf(QLatin1Char('&'));
+        QVERIFY2(e >= 0 && e + 1 < texto.size(), qPrintable(texto));
+        const QString letra = texto.mid(e + 1, 1).toLower();
+        QVERIFY2(!letras.contains(letra), qPrintable(texto));
+        letras.append(letra);
+    }
+    // The Importação submenu ends with its separator, shown.
+    auto* importacao = janela.findChild<QMenu*>(QStringLiteral("Importacao1_Menu"));
+    QVERIFY(importacao);
+    QVERIFY(importacao->actions().last()->isSeparator());
+    QVERIFY(!importacao->separatorsCollapsible());
+}
+
+void ShellTest::janelaPrincipalMantemCores()
+{
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    janela.SetaCor(); // as when it is first shown
+    const QColor painel = janela.Panel3->palette().color(QPalette::Window);
+    gravaArquivoCores(p.arquivo(QStringLiteral("ORVCores.txt")),
+                      {QColor(Qt::green), QColor(Qt::blue), QColor(Qt::yellow)});
+    janela.SetaCor(); // after "Gravar"
+    // Windows opened from now on take the new colours; the main window keeps its own.
+    QCOMPARE(janela.Cores.painel, QColor(Qt::blue));
+    QCOMPARE(janela.Panel3->palette().color(QPalette::Window), painel);
+}
+
+void ShellTest::painelOitoSemDica()
+{
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    janela.setGeometry(100, 100, 800, 600);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    auto* botao = janela.findChild<QToolButton*>(QStringLiteral("SpBPacientes"));
+    QCursor::setPos(botao->mapToGlobal(botao->rect().center()));
+    janela.Timer1Timer();
+    QCOMPARE(janela.painelStatus(8), QStringLiteral("Cadastro de Pacientes"));
+    // Off every control with a hint (here, off the window): nothing is shown.
+    QCursor::setPos(QPoint(1000, 900));
+    janela.Timer1Timer();
+    QCOMPARE(janela.painelStatus(8), QString());
+    QStatusTipEvent saiu{QString()};
+    QCoreApplication::sendEvent(&janela, &saiu);
+    QCOMPARE(janela.painelStatus(8), QString());
+}
+
+void ShellTest::areaDeTrabalhoPeloQuadro()
+{
+    // Main window: frame at (100, 80), 4 px borders and a 26 px title; menu bar 22 px.
+    const QRect quadro(100, 80, 1032, 734);
+    const QRect cliente(104, 106, 1024, 704);
+    // A framed window: its frame goes under the menu bar, as wide as the client area, and
+    // stops 20 px above the client's bottom (the status bar stays in sight).
+    const QRect janela = geometriaAreaDeTrabalho(quadro, cliente, 22, QMargins(4, 26, 4, 4));
+    const QRect seuQuadro = janela.marginsAdded(QMargins(4, 26, 4, 4));
+    QCOMPARE(seuQuadro.topLeft(), QPoint(106, 132));
+    QCOMPARE(seuQuadro.width(), 1024);
+    QCOMPARE(seuQuadro.height(), 704 - 22 - 20);
+    QVERIFY(seuQuadro.top() >= cliente.top() + 22);      // the main menu stays uncovered
+    QVERIFY(seuQuadro.bottom() < cliente.bottom() - 12); // and most of the status bar
+    // A borderless window: its client area is its frame.
+    QCOMPARE(geometriaAreaDeTrabalho(quadro, cliente, 22, QMargins()), QRect(106, 132, 1024, 662));
+}
+
+void ShellTest::corridaDesabilitaComandosEPerguntaAoSair_data()
+{
+    QTest::addColumn<bool>("sai");
+    QTest::newRow("Sim: interrompe") << true;
+    QTest::newRow("Não: continua") << false;
+}
+
+void ShellTest::corridaDesabilitaComandosEPerguntaAoSair()
+{
+    QFETCH(bool, sai);
+    Programa p;
+    p.executa(QStringLiteral("insert into DORV100 (COD_TREG) values ('1234567')"));
+    TfrmMain janela(p.dados, p.user);
+    bool encerrou = false;
+    connect(&janela, &TfrmMain::encerrando, [&] { encerrou = true; });
+    janela.show();
+    int outra = 0;
+    janela.defineComando(QStringLiteral("Pacientes1Click"), [&] { ++outra; });
+    // A run of three steps in one transaction; the clerk closes the program at the second.
+    bool completou = false;
+    janela.defineComando(QStringLiteral("CID1Click"), [&] {
+        Corrida corrida(QStringLiteral("Teste"));
+        db::Transaction t(p.dados.SQLConn);
+        for (int i = 1; i <= 3; ++i) {
+            db::Query q(p.dados.SQLConn, QStringLiteral("update DORV100 set NOME_HOSP = 'X'"), &t);
+            q.exec();
+            p.user.progress(i, 3);
+        }
+        t.commit();
+        completou = true;
+    });
+    QStringList habilitadas;
+    p.user.aoProgresso = [&](int feito, int) {
+        if (feito != 2)
+            return;
+        for (const char* nome : {"Pacientes1", "CID1", "Configurcoaes1", "Sobre1", "Sair1"}) {
+            if (acao(&janela, nome)->isEnabled())
+                habilitadas.append(QLatin1String(nome));
+        }
+        acao(&janela, "Pacientes1")->trigger(); // no second run inside the first
+        QVERIFY_THROWS_EXCEPTION(CorridaEmAndamento, Corrida(QStringLiteral("Outra")));
+        p.user.respostas.clear();
+        p.user.respostas.enqueue(sai);
+        acao(&janela, "Sair1")->trigger(); // leaving through the menu
+    };
+    acao(&janela, "CID1")->trigger();
+
+    QCOMPARE(habilitadas, QStringList{QStringLiteral("Sair1")}); // only leaving
+    QCOMPARE(outra, 0);
+    QVERIFY(p.user.textos().contains(
+        QStringLiteral("Sair do Sistema|Há um processamento em andamento (Teste).\rDeseja "
+                       "interrompê-lo e sair do sistema? Nada do que ele fazia será gravado.")));
+    QCOMPARE(completou, !sai);
+    QCOMPARE(encerrou, sai);
+    QCOMPARE(janela.isVisible(), !sai);
+    // Stopped, the run gave everything back; and nothing was shown for it.
+    db::Query nome(p.dados.SQLConn, QStringLiteral("select NOME_HOSP from DORV100"));
+    nome.exec();
+    QVERIFY(nome.next());
+    QCOMPARE(nome.value(QStringLiteral("NOME_HOSP")).toString().trimmed(),
+             sai ? QString() : QStringLiteral("X"));
+    QVERIFY(!Corrida::emAndamento());
+    QVERIFY(!Corrida::interrupcaoPedida());
+    QVERIFY(acao(&janela, "Pacientes1")->isEnabled()); // the commands are back
+}
+
+void ShellTest::progressoUmaJanelaPorCorrida()
+{
+    QtInteraction user;
+    {
+        Corrida corrida(QStringLiteral("Progresso da Exportação"));
+        user.progressCaption(QStringLiteral("Progresso da Exportação"));
+        user.progress(0, 2);
+        Tfrm_progresso* janela = user.janelaProgresso();
+        QVERIFY(janela && janela->isVisible());
+        user.progress(2, 2); // the individual attendances are done
+        user.progress(0, 3); // the consolidated ones begin
+        QCOMPARE(user.janelaProgresso(), janela);
+        user.progress(3, 3);
+        QCOMPARE(user.janelaProgresso(), janela);
+        QCOMPARE(janela->Panel1_Caption->text(), QStringLiteral("Progresso da Exportação"));
+        QCOMPARE(janela->ProgressBar1->value(), 3);
+        if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+            janela->grab().save(
+                QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath("Tfrm_progresso.png"));
+    }
+    QVERIFY(!user.janelaProgresso()); // closed with the run
+}
+
+void ShellTest::caixaRepetidaMostradaUmaVez()
+{
+    QtInteraction user;
+    int caixas = 0;
+    QStringList textos;
+    QTimer fecha;
+    fecha.setInterval(10);
+    connect(&fecha, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++caixas;
+            textos.append(caixa->text());
+            caixa->accept();
+        }
+    });
+    fecha.start();
+    // At start-up the same refusal meets four actions in a row: shown once.
+    for (int i = 0; i < 4; ++i)
+        user.information(QStringLiteral("O banco de dados está em uso por outro programa."));
+    user.information(QStringLiteral("Outra mensagem"));
+    QCOMPARE(caixas, 2);
+    QCOMPARE(textos,
+             (QStringList{QStringLiteral("O banco de dados está em uso por outro programa."),
+                          QStringLiteral("Outra mensagem")}));
+}
+
+void ShellTest::errosAbreNoInicio()
+{
+    ScriptedInteraction user;
+    Tfrm_Erros janela(user);
+    QStringList linhas;
+    for (int i = 1; i <= 400; ++i)
+        linhas.append(QStringLiteral("    Linha %1").arg(i));
+    janela.adicionaLinhas(linhas);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+        janela.grab().save(QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath("Tfrm_Erros.png"));
+    QCOMPARE(janela.Memo1->verticalScrollBar()->value(), 0);
+    QCOMPARE(janela.Memo1->textCursor().blockNumber(), 0);
+}
+
+void ShellTest::traducoesDoQt()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QTranslator traducao;
+    QVERIFY2(traducao.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
+             "qt6-translations-l10n não está instalado");
+    QVERIFY(app->installTranslator(&traducao));
+    const QString cancelar = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    app->removeTranslator(&traducao);
+    QCOMPARE(cancelar, QStringLiteral("Cancelar"));
+}
+
+void ShellTest::sinalEncerraProgramaEmOrdem()
+{
+    // The desktop program, up on its own database, is sent SIGTERM.
+    QTemporaryDir pasta;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("ORVA01_HOME"), pasta.path());
+    ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess programa;
+    programa.setProcessEnvironment(ambiente);
+    programa.start(QStringLiteral(ORVA_APP), {});
+    QVERIFY(programa.waitForStarted());
+    const QString banco = QDir(pasta.path()).filePath(QStringLiteral("ORVA01.FDB"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(banco), 30000);
+    QTest::qWait(3000); // up, with the database open
+
+    // Meanwhile the command line is told plainly that the database is in use.
+    QProcess cli;
+    cli.setProcessEnvironment(ambiente);
+    cli.start(QStringLiteral(ORVA_CLI),
+              {QStringLiteral("exporta-remessa"), QStringLiteral("--competencia"),
+               QStringLiteral("052013"), QStringLiteral("--saida"), pasta.path()});
+    QVERIFY(cli.waitForFinished(60000));
+    const QString saida =
+        QString::fromLocal8Bit(cli.readAllStandardOutput() + cli.readAllStandardError());
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(saida.contains(QStringLiteral("O banco de dados está em uso por outro programa")),
+             qPrintable(saida));
+    QCOMPARE(saida.count(QStringLiteral("em uso por outro programa")), 1);
+
+    programa.terminate(); // SIGTERM
+    QVERIFY2(programa.waitForFinished(20000), "o programa não terminou com SIGTERM");
+    QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programa.exitCode(), 0);
+    // Nothing of it holds the database any more.
+    db::Conexao conexao;
+    conexao.abre(db::ParametrosConexao::carrega(QDir(pasta.path()).filePath("ORVA.INI")));
+    QVERIFY(conexao.aberta());
 }
 
 QTEST_MAIN(ShellTest)

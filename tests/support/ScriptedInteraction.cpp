@@ -1,5 +1,7 @@
 #include "support/ScriptedInteraction.h"
 
+#include "shell/Corrida.h"
+
 bool ScriptedInteraction::Pergunta(const QString& title, const QString& text)
 {
     registra(QStringLiteral("Pergunta"), title + QLatin1Char('|') + text);
@@ -20,6 +22,10 @@ void ScriptedInteraction::progress(int done, int total)
 {
     ultimoProgresso = done;
     totalProgresso = total;
+    if (aoProgresso)
+        aoProgresso(done, total);
+    // As the real ports: a run asked to stop ends here.
+    Corrida::verifica();
 }
 
 void ScriptedInteraction::listErrors(const QStringList& blocks)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The port for tests: records everything said and answers from a script.
 class ScriptedInteraction : public UserInteraction
 {
@@ -39,6 +41,9 @@ public:
     // file dialogs are cancelled.
     QQueue<bool> respostas;
     QQueue<QString> arquivos;
+    // Runs at every progress() of a run: what the user does while the progress window
+    // repaints (close the program, use a menu).
+    std::function<void(int done, int total)> aoProgresso;
 
     QList<Mensagem> mensagens;
     QList<QStringList> listagens;

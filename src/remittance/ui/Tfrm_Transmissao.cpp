@@ -15,9 +15,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -52,6 +54,36 @@ UpDownEdit::UpDownEdit(QLineEdit* associado, int minimo, int maximo, QWidget* pa
         setPosition(m_posicao - 1);
         Q_EMIT clicked();
     });
+    const int digitos = int(QString::number(maximo).size());
+    associado->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(digitos)), associado));
+    associado->installEventFilter(this);
+    connect(associado, &QLineEdit::editingFinished, this, [this] {
+        sincroniza();
+        Q_EMIT clicked();
+    });
+}
+
+void UpDownEdit::sincroniza()
+{
+    bool ok = false;
+    const int digitado = m_associado->text().trimmed().toInt(&ok);
+    setPosition(ok ? digitado : m_posicao);
+}
+
+bool UpDownEdit::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == m_associado && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Up || tecla == Qt::Key_Down) {
+            sincroniza();
+            setPosition(m_posicao + (tecla == Qt::Key_Up ? 1 : -1));
+            m_associado->selectAll();
+            Q_EMIT clicked();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void UpDownEdit::setPosition(int posicao)
@@ -101,8 +133,8 @@ Tfrm_Transmissao::Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user,
     marcaPainel(painel);
     Label1 = named<QLabel>(painel, "Label1");
     Label1->setText(QStringLiteral("Mês:"));
+    // Typed or stepped with the arrows (keys or buttons).
     edtMes = named<QLineEdit>(painel, "edtMes");
-    edtMes->setReadOnly(true);
     edtMes->setFixedWidth(28);
     UpDown1 = new UpDownEdit(edtMes, 1, 12, painel);
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
@@ -110,7 +142,6 @@ Tfrm_Transmissao::Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user,
     Label2 = named<QLabel>(painel, "Label2");
     Label2->setText(QStringLiteral("&Ano:"));
     edtAno = named<QLineEdit>(painel, "edtAno");
-    edtAno->setReadOnly(true);
     edtAno->setFixedWidth(50);
     Label2->setBuddy(edtAno);
     UpDown2 = new UpDownEdit(edtAno, 2005, 30000, painel);
@@ -179,7 +210,8 @@ void Tfrm_Transmissao::UpDown1Click()
 
 void Tfrm_Transmissao::edtMesChange()
 {
-    if (m_formatando)
+    // While the clerk types the field is left alone; leaving it formats it.
+    if (m_formatando || edtMes->isModified())
         return;
     m_formatando = true;
     edtMes->setText(CompletaZeros(edtMes->text(), 2));
@@ -207,6 +239,8 @@ void Tfrm_Transmissao::SpeedButton3Click()
         });
         return; // the export screen stays open
     }
+    UpDown1->sincroniza();
+    UpDown2->sincroniza();
     const QString mes = edtMes->text();
     const QString ano = edtAno->text();
     accept();

@@ -22,11 +22,17 @@ public:
     UpDownEdit(QLineEdit* associado, int minimo, int maximo, QWidget* parent);
     int position() const { return m_posicao; }
     void setPosition(int posicao);
+    // Takes the number typed in the field as the position (within the limits).
+    void sincroniza();
     QToolButton* botaoAcima() const { return m_acima; }
     QToolButton* botaoAbaixo() const { return m_abaixo; }
 
 Q_SIGNALS:
     void clicked();
+
+protected:
+    // The field: digits only; Up and Down step like the arrows; leaving it takes the value.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QLineEdit* m_associado;

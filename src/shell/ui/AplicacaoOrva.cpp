@@ -2,6 +2,9 @@
 
 #include "shell/Guard.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+
 AplicacaoOrva::AplicacaoOrva(int& argc, char** argv)
     : QApplication(argc, argv)
 {}
@@ -15,4 +18,12 @@ bool AplicacaoOrva::notify(QObject* receiver, QEvent* event)
             reportFailure(*m_user, e);
     }
     return false;
+}
+
+bool AplicacaoOrva::carregaTraducoesQt()
+{
+    if (!m_traducaoQt.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return installTranslator(&m_traducaoQt);
 }

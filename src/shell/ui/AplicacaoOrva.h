@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 class UserInteraction;
 
@@ -13,7 +14,10 @@ public:
     AplicacaoOrva(int& argc, char** argv);
     void defineTratador(UserInteraction* user) { m_user = user; }
     bool notify(QObject* receiver, QEvent* event) override;
+    // Installs Qt's own Portuguese (Brazil) texts; false when they are not installed.
+    bool carregaTraducoesQt();
 
 private:
     UserInteraction* m_user = nullptr;
+    QTranslator m_traducaoQt;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -63,10 +64,31 @@ void cobreAreaDeTrabalho(QWidget* janela)
     const QWidget* principal = janelaPrincipal();
     if (!principal || principal == janela)
         return;
-    const QRect area = principal->geometry(); // the client area, in screen coordinates
-    const QPoint origem = principal->frameGeometry().topLeft();
-    janela->resize(area.width(), area.height() - 20);
-    janela->move(origem.x() + 6, origem.y() + 52);
+    int alturaMenu = 0;
+    if (const auto* principalJanela = qobject_cast<const QMainWindow*>(principal)) {
+        if (const QWidget* menu = principalJanela->menuWidget(); menu && menu->isVisible())
+            alturaMenu = menu->height();
+    }
+    // The frame of a framed window is known once the window system has shown it; before
+    // that it is taken to be the main window's.
+    QMargins margens;
+    if (!(janela->windowFlags() & Qt::FramelessWindowHint)) {
+        const QWidget* modelo = janela->frameGeometry() != janela->geometry() ? janela : principal;
+        const QRect quadro = modelo->frameGeometry();
+        const QRect cliente = modelo->geometry();
+        margens = QMargins(cliente.left() - quadro.left(), cliente.top() - quadro.top(),
+                           quadro.right() - cliente.right(), quadro.bottom() - cliente.bottom());
+    }
+    janela->setGeometry(geometriaAreaDeTrabalho(principal->frameGeometry(), principal->geometry(),
+                                                alturaMenu, margens));
+}
+
+QRect geometriaAreaDeTrabalho(const QRect& quadroPrincipal, const QRect& clientePrincipal,
+                              int alturaMenu, const QMargins& margensJanela)
+{
+    const QRect quadro(quadroPrincipal.left() + 6, quadroPrincipal.top() + 52,
+                       clientePrincipal.width(), clientePrincipal.height() - alturaMenu - 20);
+    return quadro.marginsRemoved(margensJanela);
 }
 
 void FocoSeguro(QWidget* controle)

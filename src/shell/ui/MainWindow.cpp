@@ -2,6 +2,7 @@
 
 #include "db/DataModule1.h"
 #include "shell/Aplicacao.h"
+#include "shell/Corrida.h"
 #include "shell/Formatos.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
@@ -162,6 +163,30 @@ TfrmMain::TfrmMain(TDataModule1& dados, UserInteraction& user, QWidget* parent)
                   [this] { exibeModal(new TfrmSobre(this), false); });
     defineComando(QStringLiteral("Sair1Click"), [this] { close(); });
     defineComando(QStringLiteral("SpBsairClick"), [this] { close(); });
+
+    // While a long run is in progress no other work starts: every command but leaving is
+    // disabled.
+    m_observacao = Corrida::observa([this](bool emAndamento) { corridaMudou(emAndamento); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    Corrida::deixaDeObservar(m_observacao);
+}
+
+void TfrmMain::corridaMudou(bool emAndamento)
+{
+    for (auto g = m_gatilhos.cbegin(); g != m_gatilhos.cend(); ++g) {
+        const bool saida =
+            g.key() == QLatin1String("Sair1Click") || g.key() == QLatin1String("SpBsairClick");
+        const bool habilitado = m_comandos.contains(g.key()) && (saida || !emAndamento);
+        for (QObject* gatilho : g.value()) {
+            if (auto* a = qobject_cast<QAction*>(gatilho))
+                a->setEnabled(habilitado);
+            else if (auto* w = qobject_cast<QWidget*>(gatilho))
+                w->setEnabled(habilitado);
+        }
+    }
 }
 
 int TfrmMain::tag(const QAction* acao)
@@ -318,6 +343,7 @@ void TfrmMain::criaMenu()
     item(imp, QStringLiteral("Internação (Antigo sistema ORV01)"), 0, "ImportaInternacao1Click",
          &TfrmMain::ImportaInternacao1Click);
     imp->addSeparator();
+    imp->setSeparatorsCollapsible(false); // the submenu ends with its separator
     QMenu* exp = submenu(man, "Exportacao1", QStringLiteral("Exportação"), 3);
     item(exp, QStringLiteral("Pacientes"), 1, "Pacientes3Click", &TfrmMain::Pacientes3Click);
     item(exp, QStringLiteral("Atendimento Individualizado"), 1, "Internaes2Click",
@@ -338,7 +364,7 @@ void TfrmMain::criaMenu()
          &TfrmMain::UltimasAlteraes1Click);
 
     item(MainMenu1, QStringLiteral("&Sair"), 3, "Sair1Click", &TfrmMain::Sair1Click);
-    item(MainMenu1, QStringLiteral("S&obre"), 3, "Sobre1Click", &TfrmMain::Sobre1Click);
+    item(MainMenu1, QStringLiteral("So&bre"), 3, "Sobre1Click", &TfrmMain::Sobre1Click);
 }
 
 void TfrmMain::criaPaineis()
@@ -457,19 +483,18 @@ QString TfrmMain::painelStatus(int numero) const
 void TfrmMain::defineComando(const QString& handler, std::function<void()> comando)
 {
     m_comandos.insert(handler, std::move(comando));
-    const QList<QObject*> gatilhos = m_gatilhos.value(handler);
-    for (QObject* g : gatilhos) {
-        if (auto* a = qobject_cast<QAction*>(g))
-            a->setEnabled(true);
-        else if (auto* w = qobject_cast<QWidget*>(g))
-            w->setEnabled(true);
-    }
+    corridaMudou(Corrida::emAndamento());
 }
 
 void TfrmMain::executa(const QString& handler)
 {
     const auto comando = m_comandos.constFind(handler);
     if (comando == m_comandos.constEnd())
+        return;
+    // During a run only leaving is possible (a shortcut met between two repaints of the
+    // progress window starts nothing else).
+    if (Corrida::emAndamento() && handler != QLatin1String("Sair1Click")
+        && handler != QLatin1String("SpBsairClick"))
         return;
     const std::function<void()> acao = *comando;
     guard(m_user, acao);
@@ -489,6 +514,9 @@ void TfrmMain::SetaCor()
     // A missing file gives the defaults; a damaged one is reported and the colours in
     // memory stay.
     guard(m_user, [&] { Cores = leArquivoCores(arquivoPrograma(QStringLiteral("ORVCores.txt"))); });
+    if (m_coresAplicadas)
+        return; // the main window keeps the colours it started with
+    m_coresAplicadas = true;
     if (auto* fundo = findChild<FundoPrincipal*>(QStringLiteral("Fundo")))
         fundo->defineCor(Cores.form);
     QPalette p = Panel3->palette();
@@ -537,9 +565,7 @@ bool TfrmMain::event(QEvent* e)
         FormActivate();
     if (e->type() == QEvent::StatusTip) {
         // The hint goes to the message panel; the status bar keeps its eight panels.
-        const QString texto = static_cast<QStatusTipEvent*>(e)->tip();
-        if (!texto.isEmpty())
-            m_paineis[7]->setText(texto);
+        m_paineis[7]->setText(static_cast<QStatusTipEvent*>(e)->tip());
         return true;
     }
     return QMainWindow::event(e);
@@ -585,20 +611,42 @@ void TfrmMain::Timer1Timer()
                           + QStringLiteral("  "));
     m_paineis[3]->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
     // The long hint of the control under the mouse, or of the nearest parent that has one.
+    // Nothing under the mouse with a hint: the panel is emptied.
     QWidget* w = QApplication::widgetAt(QCursor::pos());
     while (w && w->statusTip().isEmpty() && !w->isWindow())
         w = w->parentWidget();
-    if (w && !w->statusTip().isEmpty())
-        m_paineis[7]->setText(w->statusTip());
+    m_paineis[7]->setText(w ? w->statusTip() : QString());
+}
+
+void TfrmMain::fechaSemPerguntar()
+{
+    m_semPergunta = true;
+    close();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    if (m_user.Pergunta(QStringLiteral("Sair do Sistema"),
-                        QStringLiteral("Deseja Realmente Sair do Sistema?")))
-        event->accept();
-    else
+    const bool corrida = Corrida::emAndamento();
+    bool sai = m_semPergunta;
+    if (!sai && corrida)
+        sai = m_user.Pergunta(
+            QStringLiteral("Sair do Sistema"),
+            QStringLiteral("Há um processamento em andamento (%1).\rDeseja interrompê-lo e sair "
+                           "do sistema? Nada do que ele fazia será gravado.")
+                .arg(Corrida::descricao()));
+    else if (!sai)
+        sai = m_user.Pergunta(QStringLiteral("Sair do Sistema"),
+                              QStringLiteral("Deseja Realmente Sair do Sistema?"));
+    if (!sai) {
+        m_semPergunta = false;
         event->ignore();
+        return;
+    }
+    // The run stops at its next step and rolls back; the program ends with it.
+    if (Corrida::emAndamento())
+        Corrida::pedeInterrupcao();
+    event->accept();
+    Q_EMIT encerrando();
 }
 
 // The handlers of the menu entries and tool buttons.

@@ -28,6 +28,7 @@ class TfrmMain : public QMainWindow
     Q_OBJECT
 public:
     TfrmMain(TDataModule1& dados, UserInteraction& user, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // The edition rule over a menu bar: entries tagged with the edition are hidden; the
     // sub-entries of second-level entries tagged with the edition or 3 are shown exactly
@@ -40,7 +41,11 @@ public:
     // Runs a window modally with the configured colours (or without), then destroys it.
     void exibeModal(QDialog* janela, bool comCores = true);
 
+    // Reads the colours for the windows opened from now on; the main window takes them when
+    // it is first shown and keeps them until the next start.
     void SetaCor();
+    // Ends the program without asking (SIGTERM, SIGINT): a run in progress is stopped.
+    void fechaSemPerguntar();
     void FormShow();
     void FormActivate();
     void Timer1Timer();
@@ -57,6 +62,10 @@ public:
     QWidget* Panel_orv02;
     QStatusBar* StatusBar2;
     QTimer* Timer1;
+
+Q_SIGNALS:
+    // The close was confirmed: the program ends (the event loop is left, nothing more is shown).
+    void encerrando();
 
 public Q_SLOTS:
     void Hospital1Click();
@@ -116,6 +125,7 @@ private:
     void AjustaPaineis();
     void executa(const QString& handler);
     void VerificaDuplicados();
+    void corridaMudou(bool emAndamento);
 
     TDataModule1& m_dados;
     UserInteraction& m_user;
@@ -124,4 +134,7 @@ private:
     QList<QLabel*> m_paineis;
     bool m_mostrada = false;
     bool m_falhaTregMostrada = false;
+    bool m_semPergunta = false;
+    bool m_coresAplicadas = false;
+    int m_observacao = 0;
 };

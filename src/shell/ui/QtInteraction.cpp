@@ -1,6 +1,7 @@
 #include "shell/ui/QtInteraction.h"
 
 #include "shell/Aplicacao.h"
+#include "shell/Corrida.h"
 #include "shell/ui/Tfrm_Erros.h"
 #include "shell/ui/Tfrm_progresso.h"
 
@@ -14,6 +15,10 @@
 
 namespace {
 
+// An identical information box asked for within this time after the previous one closed
+// is the same failure met again by the same action.
+constexpr qint64 REPETICAO_MS = 3000;
+
 // Texts may hold carriage returns that start new lines.
 QString linhas(QString texto)
 {
@@ -22,9 +27,13 @@ QString linhas(QString texto)
     return texto;
 }
 
-int caixa(QWidget* parent, QMessageBox::Icon icone, const QString& titulo, const QString& texto,
-          QMessageBox::StandardButtons botoes)
+int caixa(bool encerrando, QWidget* parent, QMessageBox::Icon icone, const QString& titulo,
+          const QString& texto, QMessageBox::StandardButtons botoes)
 {
+    // A run that was asked to stop goes no further than its next question.
+    Corrida::verifica();
+    if (encerrando)
+        return QMessageBox::No;
     QMessageBox box(icone, titulo, linhas(texto), botoes, parent);
     box.setObjectName(QStringLiteral("CaixaMensagem"));
     box.setWindowModality(Qt::ApplicationModal);
@@ -32,64 +41,112 @@ int caixa(QWidget* parent, QMessageBox::Icon icone, const QString& titulo, const
         sim->setText(QStringLiteral("&Sim"));
     if (QAbstractButton* nao = box.button(QMessageBox::No))
         nao->setText(QStringLiteral("&Não"));
-    return box.exec();
+    const int resposta = box.exec();
+    Corrida::verifica();
+    return resposta;
 }
 
 } // namespace
 
 QtInteraction::QtInteraction(QWidget* parent)
     : m_parent(parent)
-{}
+{
+    // The progress window lives as long as the run.
+    m_observacao = Corrida::observa([this](bool emAndamento) {
+        if (!emAndamento)
+            fechaProgresso();
+    });
+}
 
 QtInteraction::~QtInteraction()
 {
+    Corrida::deixaDeObservar(m_observacao);
     delete m_progresso.data();
+}
+
+Tfrm_progresso* QtInteraction::janelaProgresso() const
+{
+    return m_progresso;
+}
+
+QWidget* QtInteraction::dona() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* ativa = QApplication::activeWindow(); ativa && ativa != m_progresso)
+        return ativa;
+    return m_parent;
 }
 
 void QtInteraction::information(const QString& text)
 {
-    caixa(m_parent, QMessageBox::NoIcon, tituloAplicacao(), text, QMessageBox::Ok);
+    if (text == m_ultimaInformacao && m_fimUltimaInformacao.isValid()
+        && m_fimUltimaInformacao.elapsed() < REPETICAO_MS) {
+        m_fimUltimaInformacao.restart();
+        return;
+    }
+    caixa(m_encerrando, dona(), QMessageBox::NoIcon, tituloAplicacao(), text, QMessageBox::Ok);
+    m_ultimaInformacao = text;
+    m_fimUltimaInformacao.restart();
 }
 
 void QtInteraction::error(const QString& text)
 {
-    caixa(m_parent, QMessageBox::Critical, QStringLiteral("Erro"), text, QMessageBox::Ok);
+    caixa(m_encerrando, dona(), QMessageBox::Critical, QStringLiteral("Erro"), text,
+          QMessageBox::Ok);
 }
 
 void QtInteraction::MostraAviso(const QString& text)
 {
-    caixa(m_parent, QMessageBox::Warning, QStringLiteral("Aviso"), text, QMessageBox::Ok);
+    caixa(m_encerrando, dona(), QMessageBox::Warning, QStringLiteral("Aviso"), text,
+          QMessageBox::Ok);
     QApplication::beep();
 }
 
 void QtInteraction::MostraErro(const QString& text)
 {
-    caixa(m_parent, QMessageBox::Critical, QStringLiteral("Erro"), text, QMessageBox::Ok);
+    caixa(m_encerrando, dona(), QMessageBox::Critical, QStringLiteral("Erro"), text,
+          QMessageBox::Ok);
     QApplication::beep();
 }
 
 bool QtInteraction::Pergunta(const QString& title, const QString& text)
 {
-    const int r =
-        caixa(m_parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No);
+    const int r = caixa(m_encerrando, dona(), QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No);
     QApplication::beep();
     return r == QMessageBox::Yes;
 }
 
 QString QtInteraction::openFileName(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, caption, QDir::currentPath(), filter);
+    Corrida::verifica();
+    const QString escolhido =
+        m_encerrando ? QString()
+                     : QFileDialog::getOpenFileName(dona(), caption, QDir::currentPath(), filter);
+    Corrida::verifica();
+    return escolhido;
 }
 
 QString QtInteraction::saveFileName(const QString& caption, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(m_parent, caption, QDir::currentPath(), filter);
+    Corrida::verifica();
+    const QString escolhido =
+        m_encerrando ? QString()
+                     : QFileDialog::getSaveFileName(dona(), caption, QDir::currentPath(), filter);
+    Corrida::verifica();
+    return escolhido;
 }
 
 QString QtInteraction::escolheArquivoGravacao(const QString& caption, const QString& filter,
                                               const QString& nomeProposto)
 {
-    return QFileDialog::getSaveFileName(m_parent, caption, nomeProposto, filter);
+    Corrida::verifica();
+    const QString escolhido =
+        m_encerrando ? QString()
+                     : QFileDialog::getSaveFileName(dona(), caption, nomeProposto, filter);
+    Corrida::verifica();
+    return escolhido;
 }
 
 void QtInteraction::progressCaption(const QString& caption)
@@ -101,28 +158,40 @@ void QtInteraction::progressCaption(const QString& caption)
 
 void QtInteraction::progress(int done, int total)
 {
+    Corrida::verifica();
+    if (m_encerrando)
+        return;
     if (!m_progresso) {
-        m_progresso = new Tfrm_progresso;
+        m_progresso = new Tfrm_progresso(m_parent);
         m_progresso->defineTitulo(m_tituloProgresso);
         m_progresso->inicia(total);
         m_progresso->show();
     }
     if (m_progresso->ProgressBar1->maximum() != total)
         m_progresso->inicia(total);
-    m_progresso->avanca(done);
-    if (done >= total) {
-        // The run is over: the next one creates a new window.
-        delete m_progresso.data();
-        m_tituloProgresso.clear();
-    }
+    m_progresso->avanca(done); // lets pending window messages run: a stop may be asked here
+    Corrida::verifica();
+    // Within a run the window stays until the run ends; a run of its own ends at 100 %.
+    if (done >= total && !Corrida::emAndamento())
+        fechaProgresso();
+}
+
+void QtInteraction::fechaProgresso()
+{
+    delete m_progresso.data();
+    m_tituloProgresso.clear();
 }
 
 void QtInteraction::listErrors(const QStringList& blocks)
 {
     if (blocks.isEmpty())
         return;
-    Tfrm_Erros janela(*this, m_parent);
+    Corrida::verifica();
+    if (m_encerrando)
+        return;
+    Tfrm_Erros janela(*this, dona());
     janela.Memo1->clear();
     janela.adicionaLinhas(blocks);
     janela.exec();
+    Corrida::verifica();
 }

@@ -1,6 +1,8 @@
 #include "shell/ui/Tfrm_Configuracoes.h"
 
+#include "db/Conexao.h"
 #include "db/DataModule1.h"
+#include "db/DbError.h"
 #include "shell/Guard.h"
 #include "shell/PastaPrograma.h"
 #include "shell/ServicosShell.h"
@@ -38,6 +40,7 @@ Tfrm_Configuracoes::Tfrm_Configuracoes(TDataModule1& dados, UserInteraction& use
     USUARIO = named<QLineEdit>(this, "USUARIO");
     SENHA = named<QLineEdit>(this, "SENHA");
     SENHA->setEchoMode(QLineEdit::Password);
+    SENHA->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     BtnProcura = named<QPushButton>(this, "BtnProcura");
     BtnProcura->setText(QStringLiteral("..."));
     BtnProcura->setToolTip(QStringLiteral("Procura o arquivo do banco de dados"));
@@ -89,6 +92,10 @@ Tfrm_Configuracoes::Tfrm_Configuracoes(TDataModule1& dados, UserInteraction& use
     for (QLineEdit* campo : {Computador, BANCODADOS, USUARIO, SENHA})
         connect(campo, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 
+    // Any change to a field can be saved.
+    for (QLineEdit* campo : {Computador, BANCODADOS, USUARIO, SENHA})
+        connect(campo, &QLineEdit::textEdited, this, [this] { Salvar->setEnabled(true); });
+
     connect(BtnProcura, &QPushButton::clicked, this, &Tfrm_Configuracoes::BtnProcuraClick);
     connect(Salvar, &QPushButton::clicked, this, &Tfrm_Configuracoes::SalvarClick);
     connect(MudaCor, &QPushButton::clicked, this, [this] {
@@ -131,8 +138,20 @@ void Tfrm_Configuracoes::SalvarClick()
 {
     guard(m_user, [&] {
         const db::ParametrosConexao novos =
-            parametrosAlterados(m_dados.SQLConn.parametros(), Computador->text(),
-                                BANCODADOS->text(), USUARIO->text(), SENHA->text());
+            parametrosAlterados(m_dados.SQLConn.parametros(), Computador->text().trimmed(),
+                                BANCODADOS->text().trimmed(), USUARIO->text(), SENHA->text());
+        // Only a list that connects replaces ORVA.INI: a wrong one would lock the program out
+        // of its database at the next start.
+        try {
+            db::Conexao teste;
+            teste.abre(novos);
+        } catch (const db::DbError& e) {
+            m_user.MostraErro(QStringLiteral("Não foi possível conectar ao banco de dados com "
+                                             "estes dados; as configurações não foram salvas "
+                                             "(ORVA.INI continua como estava).\r\r")
+                              + e.text());
+            return;
+        }
         novos.salva(arquivoPrograma(QStringLiteral("ORVA.INI")));
         m_user.error(avisoReinicio);
         m_dados.AbreConexao();

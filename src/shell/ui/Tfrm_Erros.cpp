@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <stdexcept>
 
@@ -57,6 +58,9 @@ void Tfrm_Erros::adicionaLinhas(const QStringList& linhas)
 void Tfrm_Erros::showEvent(QShowEvent* event)
 {
     cobreAreaDeTrabalho(this);
+    // The listing is read from its first line.
+    Memo1->moveCursor(QTextCursor::Start);
+    Memo1->ensureCursorVisible();
     QDialog::showEvent(event);
 }
 

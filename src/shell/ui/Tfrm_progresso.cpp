@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 Tfrm_progresso::Tfrm_progresso(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frm_progresso"));
     Panel1 = named<QWidget>(this, "Panel1");
