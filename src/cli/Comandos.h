@@ -40,3 +40,5 @@ const Comando* comandoPorNome(const QString& nome);
 int criaBanco(const QStringList& args, ConsoleCli& user);
 int exportaRemessa(const QStringList& args, ConsoleCli& user);
 int importaRemessa(const QStringList& args, ConsoleCli& user);
+int exportaTexto(const QStringList& args, ConsoleCli& user);
+int importaTexto(const QStringList& args, ConsoleCli& user);
