@@ -27,13 +27,15 @@ const Comando comandos[] = {
      "qualquer linha inválida nada é gravado. Grava a estatística e o protocolo. Com --erros, a\n"
      "listagem de erros vai para ARQUIVO. Código 0 só quando o arquivo foi importado.",
      importaRemessa},
-    {"exporta-texto", "pacientes|individualizados|consolidados [--competencia MMAAAA] --saida ARQUIVO",
+    {"exporta-texto",
+     "pacientes|individualizados|consolidados [--competencia MMAAAA] --saida ARQUIVO",
      "Grava o arquivo de texto de largura fixa dos pacientes (todos, por nome), dos atendimentos\n"
      "individualizados com alta na competência ou dos atendimentos consolidados da competência\n"
      "(padrão: o mês atual), em Windows-1252 com CR LF. Os consolidados são recusados enquanto\n"
      "houver duplicados. Código 0 só quando o arquivo foi gravado.",
      exportaTexto},
-    {"importa-texto", "pacientes|consolidados|individualizados|internacoes ARQUIVO [--erros ARQUIVO]",
+    {"importa-texto",
+     "pacientes|consolidados|individualizados|internacoes ARQUIVO [--erros ARQUIVO]",
      "Importa um arquivo de texto de largura fixa numa única transação: todas as linhas são\n"
      "verificadas e, com qualquer linha inválida, nada é gravado. internacoes lê o arquivo de\n"
      "internações da versão anterior. Com --erros, a listagem de erros vai para ARQUIVO.\n"
