@@ -3,11 +3,14 @@
 #include "interchange/ImportaTexto.h"
 #include "interchange/LayoutTexto.h"
 #include "interchange/ui/TFrm_ImportaTexto.h"
+#include "interchange/ui/LigaInterchange.h"
 #include "interchange/ui/TfrmExportaTexto.h"
 #include "remittance/ArquivoTexto.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
+#include "shell/ui/MainWindow.h"
 #include "support/QtGtest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -157,4 +160,38 @@ TEST_F(TelasTextoTest, EachImportWindowHasItsCaptionAndStatus)
     EXPECT_EQ(StatusImportacao(ImportacaoTexto::Internacoes), t("     INTERNAÇÕES"));
     internacao.show();
     guardaTela(internacao, "TFrm_ImportaInternacao.png");
+}
+
+TEST_F(TelasTextoTest, MaintenanceMenuOpensEachWindow)
+{
+    TfrmMain principal(dados, user);
+    ligaInterchange(principal, dados, user);
+    const struct
+    {
+        const char* entrada;
+        const char* titulo;
+    } entradas[] = {
+        {"ImportaPacientes1", "Importar Pacientes"},
+        {"AtendimentoIndividualizado1", "Importa Atendimento Individualizado"},
+        {"AtendimentoConsolidado4", "Importa Atendimento Consolidado"},
+        {"ImportaInternacao1", "Importa Internação"},
+        {"Pacientes3", "EXPORTA PACIENTES"},
+        {"Internaes2", "EXPORTA ATENDIMENTO INDIVIDUALIZADO"},
+        {"AtendimentoConsolidados1", "EXPORTA ATENDIMENTO CONSOLIDADO"},
+    };
+    for (const auto& e : entradas) {
+        SCOPED_TRACE(e.entrada);
+        auto* acao = principal.findChild<QAction*>(QLatin1String(e.entrada));
+        ASSERT_NE(acao, nullptr);
+        EXPECT_TRUE(acao->isEnabled());
+        QString titulo;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* janela = QApplication::activeModalWidget()) {
+                titulo = janela->windowTitle();
+                janela->close();
+            }
+        });
+        acao->trigger();
+        EXPECT_EQ(titulo, t(e.titulo));
+    }
 }
