@@ -195,3 +195,32 @@ TEST_F(TelasTextoTest, MaintenanceMenuOpensEachWindow)
         EXPECT_EQ(titulo, t(e.titulo));
     }
 }
+
+TEST_F(TelasTextoTest, ClosingTheImportWindowDuringARunCancelsItAndWritesNothing)
+{
+    QStringList linhasArquivo;
+    for (int i = 0; i < 50; ++i) {
+        QHash<QString, QVariant> p{{t("PRONT"), QStringLiteral("C%1").arg(i)},
+                                   {t("NOME"), t("CANCELADO")},
+                                   {t("DT_NASC"), QDate(1970, 1, 1)},
+                                   {t("SEXO"), t("M")},
+                                   {t("LOGR"), t("RUA C")},
+                                   {t("COD_MUNIC"), t("355030")},
+                                   {t("UF"), t("SP")},
+                                   {t("CEP"), t("01001000")}};
+        linhasArquivo << MontaLinha(LayoutPacientes(), p);
+    }
+    TFrm_ImportaPacientes tela(dados, user);
+    tela.show();
+    tela.LbImportaPacientes->addItem(arquivo(linhasArquivo));
+    // The close arrives while the run lets the window repaint after its first line.
+    QTimer::singleShot(0, &tela, [&] {
+        EXPECT_TRUE(tela.executando());
+        tela.close();
+    });
+    tela.BtnExecutar->click();
+    EXPECT_TRUE(mostrou("information", t("Importação cancelada.\r") + MensagemNenhumImportado()));
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(conta("DORV200"), 0);
+    EXPECT_EQ(contador("CODIGO"), 0);
+}

@@ -1,6 +1,7 @@
 #include "interchange/ui/TFrm_ImportaTexto.h"
 
 #include "interchange/ui/PortaJanela.h"
+#include "shell/Guard.h"
 #include "shell/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
@@ -107,17 +108,16 @@ void TFrm_ImportaTexto::ExecutarClick()
     StaticText2->setText(StatusImportacao(m_tipo));
     m_porta->reinicia();
     m_resultado = {};
-    try {
-        m_resultado = ImportaTexto(m_dados, *m_porta, m_tipo, arquivo);
-    } catch (const PortaJanela::Cancelada&) {
-        m_user.information(QStringLiteral("Importação cancelada.\r") + MensagemNenhumImportado());
-    } catch (...) {
-        m_executando = false;
-        for (QPushButton* b : {BtnLocalizar, BtnExecutar, BtnSair})
-            b->setEnabled(true);
-        ProgressBar1->setValue(0);
-        throw;
-    }
+    // A failure the run does not handle itself (the connection gone) goes to the
+    // application's error handler; the transaction has been given back by then.
+    guard(m_user, [&] {
+        try {
+            m_resultado = ImportaTexto(m_dados, *m_porta, m_tipo, arquivo);
+        } catch (const PortaJanela::Cancelada&) {
+            m_user.information(QStringLiteral("Importação cancelada.\r")
+                               + MensagemNenhumImportado());
+        }
+    });
     m_executando = false;
     for (QPushButton* b : {BtnLocalizar, BtnExecutar, BtnSair})
         b->setEnabled(true);
@@ -127,6 +127,10 @@ void TFrm_ImportaTexto::ExecutarClick()
         LbImportaPacientes->clear();
     BtnLocalizar->setDefault(true);
     BtnLocalizar->setFocus();
+    if (m_fecharAoTerminar) {
+        m_fecharAoTerminar = false;
+        close();
+    }
 }
 
 void TFrm_ImportaTexto::SairClick()
@@ -137,9 +141,9 @@ void TFrm_ImportaTexto::SairClick()
 void TFrm_ImportaTexto::closeEvent(QCloseEvent* event)
 {
     if (m_executando) {
-        // The run gives everything back at its next line; the window closes afterwards
-        // only when asked again.
+        // The run gives everything back at its next line; then the window closes.
         m_porta->cancela();
+        m_fecharAoTerminar = true;
         event->ignore();
         return;
     }
@@ -150,6 +154,7 @@ void TFrm_ImportaTexto::reject()
 {
     if (m_executando) {
         m_porta->cancela();
+        m_fecharAoTerminar = true;
         return;
     }
     QDialog::reject();

@@ -47,6 +47,7 @@ private:
     interchange::ImportacaoTexto m_tipo;
     PortaJanela* m_porta;
     bool m_executando = false;
+    bool m_fecharAoTerminar = false;
     interchange::ResultadoImportacaoTexto m_resultado;
 };
 

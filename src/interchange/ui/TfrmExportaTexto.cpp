@@ -2,6 +2,7 @@
 
 #include "db/DataModule1.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
+#include "shell/Guard.h"
 #include "shell/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
@@ -185,7 +186,20 @@ void TfrmExportaTexto::BitBtn1Click()
 {
     if (m_executando)
         return;
+    m_executando = true;
+    BitBtn1->setEnabled(false);
     m_resultado = {};
+    bool fecha = false;
+    guard(m_user, [&] { fecha = exporta(); });
+    Animate1->hide();
+    BitBtn1->setEnabled(true);
+    m_executando = false;
+    if (fecha)
+        accept();
+}
+
+bool TfrmExportaTexto::exporta()
+{
     // The consolidated file waits until no group is duplicated, in any month; the window
     // stays open for another try after the correction.
     if (m_tipo == ExportacaoTexto::Consolidados && HaConsolidadosDuplicados(m_dados)) {
@@ -194,36 +208,21 @@ void TfrmExportaTexto::BitBtn1Click()
         aplicaCorFormulario(&duplicados, m_cores.form);
         duplicados.exec();
         m_resultado.duplicados = true;
-        return;
+        return false;
     }
 
-    m_executando = true;
-    BitBtn1->setEnabled(false);
+    // The animation moves while the lines are built; it stops before the save dialog.
     Animate1->show();
-    QStringList linhas;
-    try {
-        linhas = LinhasExportacao(m_dados.SQLConn, m_tipo, competencia(),
-                                  [] { QCoreApplication::processEvents(); });
-    } catch (...) {
-        Animate1->hide();
-        BitBtn1->setEnabled(true);
-        m_executando = false;
-        throw;
-    }
+    const QStringList linhas = LinhasExportacao(m_dados.SQLConn, m_tipo, competencia(),
+                                                [] { QCoreApplication::processEvents(); });
     Animate1->hide();
     m_resultado.registros = int(linhas.size());
     const QString caminho = m_user.escolheArquivoGravacao(
         QStringLiteral("Exportar"), QStringLiteral("*.Txt"), NomeArquivoExportacao(m_tipo));
-    m_executando = false;
-    BitBtn1->setEnabled(true);
     if (!caminho.isEmpty()) {
-        try {
-            GravaArquivoTexto(caminho, linhas);
-            m_resultado.gravado = true;
-            m_resultado.caminho = caminho;
-        } catch (const std::runtime_error& erro) {
-            m_user.error(QString::fromStdString(erro.what()));
-        }
+        GravaArquivoTexto(caminho, linhas); // a failure is told by the error handler
+        m_resultado.gravado = true;
+        m_resultado.caminho = caminho;
     }
-    accept();
+    return true;
 }

@@ -39,6 +39,7 @@ protected:
 
 private:
     void passo(QLineEdit* campo, int delta);
+    bool exporta(); // true: the window closes
 
     TDataModule1& m_dados;
     UserInteraction& m_user;
