@@ -54,20 +54,23 @@ QStringList LinhasExportacao(db::Conexao& conexao, ExportacaoTexto tipo, const Q
     };
     switch (tipo) {
     case ExportacaoTexto::Pacientes: {
-        // Every patient, by name (the patient search with an empty key).
-        db::Query q(conexao,
-                    QStringLiteral("select * from DORV200 where Pront Like :Pront Order by Nome"));
+        // Every patient, by name (the patient search with an empty key); namesakes by chart
+        // number, so that the file is the same every time.
+        db::Query q(
+            conexao,
+            QStringLiteral("select * from DORV200 where Pront Like :Pront Order by Nome, Pront"));
         q.bind(QStringLiteral("Pront"), QStringLiteral("%"));
         percorre(q, LayoutPacientes(), {});
         break;
     }
     case ExportacaoTexto::Individualizados: {
         // The attendances discharged in the month (the competence search of the
-        // attendance dataset); open ones have no discharge date and are in no month.
+        // attendance dataset); open ones have no discharge date and are in no month. Ties
+        // keep the order the attendances were recorded in, which an import repeats.
         db::Query q(conexao,
                     QStringLiteral("select * from DORV300 where extract(month from dt_sai) = "
                                    ":messai and extract(year from dt_sai) = :anosai "
-                                   "Order By Dt_Sai,Dt_Int,Pront"));
+                                   "Order By Dt_Sai,Dt_Int,Pront,ID_INTERNACAO"));
         q.bind(QStringLiteral("messai"), competencia.left(2).toInt());
         q.bind(QStringLiteral("anosai"), competencia.mid(2, 4).toInt());
         percorre(q, LayoutAtendimentos(), {});
