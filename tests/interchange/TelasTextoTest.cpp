@@ -7,6 +7,7 @@
 #include "interchange/ui/TfrmExportaTexto.h"
 #include "remittance/ArquivoTexto.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
+#include "remittance/ui/Tfrm_Transmissao.h"
 #include "shell/ui/MainWindow.h"
 #include "support/QtGtest.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,18 @@ TEST_F(TelasTextoTest, MonthFieldKeepsTwoDigitsAndTheKeyboardDrivesTheExport)
     for (int i = 0; i < 7; ++i)
         QTest::keyClick(tela.edtMes, Qt::Key_Down);
     EXPECT_EQ(tela.edtMes->text(), t("05"));
+    // The spin buttons go on from what was typed.
+    tela.UpDown1->botaoAcima()->click();
+    EXPECT_EQ(tela.edtMes->text(), t("06"));
+    tela.UpDown1->botaoAbaixo()->click();
+    EXPECT_EQ(tela.edtMes->text(), t("05"));
+    tela.edtAno->selectAll();
+    QTest::keyClicks(tela.edtAno, t("2010"));
+    tela.UpDown2->botaoAbaixo()->click();
+    EXPECT_EQ(tela.edtAno->text(), t("2009"));
+    tela.UpDown2->setPosition(30000);
+    tela.UpDown2->botaoAcima()->click();
+    EXPECT_EQ(tela.edtAno->text(), t("30000")); // no thousands separator
 
     // Enter goes to the year, then to the button; the year keeps its limits.
     QTest::keyClick(tela.edtMes, Qt::Key_Return);

@@ -2,6 +2,7 @@
 
 #include "db/DataModule1.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
+#include "remittance/ui/Tfrm_Transmissao.h"
 #include "shell/Guard.h"
 #include "shell/UserInteraction.h"
 #include "shell/ui/Janelas.h"
@@ -71,18 +72,29 @@ TfrmExportaTexto::TfrmExportaTexto(TDataModule1& dados, UserInteraction& user, E
         edtAno->setToolTip(
             QStringLiteral("2005 a 30000; setas para cima e para baixo mudam o ano"));
         rotuloAno->setBuddy(edtAno);
+        UpDown1 = new UpDownEdit(edtMes, 1, 12, corpo);
+        UpDown1->setObjectName(QStringLiteral("UpDown1"));
+        UpDown2 = new UpDownEdit(edtAno, ANO_MINIMO, ANO_MAXIMO, corpo);
+        UpDown2->setObjectName(QStringLiteral("UpDown2"));
         campos->addWidget(rotuloMes);
         campos->addWidget(edtMes);
+        campos->addWidget(UpDown1);
         campos->addSpacing(24);
         campos->addWidget(rotuloAno);
         campos->addWidget(edtAno);
+        campos->addWidget(UpDown2);
         campos->addStretch();
         corpoLayout->addLayout(campos);
         const QDate hoje = QDate::currentDate();
-        edtAno->setText(QString::number(hoje.year()));
-        edtMes->setText(QString::number(hoje.month()));
-        edtMesChange();
+        UpDown2->setPosition(hoje.year());
         connect(edtMes, &QLineEdit::textChanged, this, &TfrmExportaTexto::edtMesChange);
+        edtMes->setText(QString::number(hoje.month()));
+        // A year typed within the limits is where the arrows go on from.
+        connect(edtAno, &QLineEdit::textEdited, this, [this](const QString& texto) {
+            const int ano = texto.toInt();
+            if (ano >= ANO_MINIMO && ano <= ANO_MAXIMO)
+                UpDown2->setPosition(ano);
+        });
         for (QLineEdit* campo : {edtMes, edtAno})
             campo->installEventFilter(this);
     }
@@ -126,6 +138,7 @@ void TfrmExportaTexto::edtMesChange()
     if (mes > 12)
         mes = digitos.right(1).toInt();
     mes = qBound(1, mes, 12);
+    UpDown1->setPosition(mes);
     edtMes->setText(CompletaZeros(QString::number(mes), 2));
     edtMes->setCursorPosition(2);
     m_formatando = false;
@@ -139,7 +152,7 @@ void TfrmExportaTexto::passo(QLineEdit* campo, int delta)
         int ano = edtAno->text().toInt();
         if (ano < ANO_MINIMO)
             ano = QDate::currentDate().year();
-        edtAno->setText(QString::number(qBound(ANO_MINIMO, ano + delta, ANO_MAXIMO)));
+        UpDown2->setPosition(ano + delta);
     }
     campo->selectAll();
 }
@@ -169,7 +182,7 @@ bool TfrmExportaTexto::eventFilter(QObject* objeto, QEvent* evento)
     } else if (campo && evento->type() == QEvent::FocusOut && campo == edtAno) {
         const int ano = edtAno->text().toInt();
         if (ano < ANO_MINIMO || ano > ANO_MAXIMO)
-            edtAno->setText(QString::number(qBound(ANO_MINIMO, ano, ANO_MAXIMO)));
+            UpDown2->setPosition(ano);
     }
     return QDialog::eventFilter(objeto, evento);
 }

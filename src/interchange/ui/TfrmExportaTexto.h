@@ -10,6 +10,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class TDataModule1;
+class UpDownEdit;
 class UserInteraction;
 
 // The window of a text export: for the attendance files the month ("Mês:", 1 to 12, always
@@ -29,6 +30,8 @@ public:
 
     QLineEdit* edtMes = nullptr; // null for the patients' window
     QLineEdit* edtAno = nullptr;
+    UpDownEdit* UpDown1 = nullptr; // the spin buttons of the month and the year
+    UpDownEdit* UpDown2 = nullptr;
     QProgressBar* Animate1;
     QPushButton* BitBtn1;
 
