@@ -82,8 +82,9 @@ TFrm_ImportaTexto::~TFrm_ImportaTexto()
 
 void TFrm_ImportaTexto::LocalizarClick()
 {
-    const QString arquivo =
-        m_user.openFileName(QStringLiteral("Localizar"), QStringLiteral("Arquivos RVA  (*.TXT)"));
+    // The names are matched with their case here: the usual spellings of the extension.
+    const QString arquivo = m_user.openFileName(
+        QStringLiteral("Localizar"), QStringLiteral("Arquivos RVA  (*.TXT *.txt *.Txt)"));
     if (arquivo.isEmpty())
         return;
     LbImportaPacientes->clear();
