@@ -1,5 +1,6 @@
 #include "db/BancoPadrao.h"
 #include "db/DataModule1.h"
+#include "interchange/ui/LigaInterchange.h"
 #include "maintenance/ui/LigaManutencao.h"
 #include "remittance/EstadoRemessa.h"
 #include "remittance/ImportaRemessa.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[])
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
     ligaManutencao(frmMain, DataModule1, user);
     ligaRelatorios(frmMain, DataModule1, user);
+    ligaInterchange(frmMain, DataModule1, user);
     // Leaving ends the process whatever windows remain: a run in progress stops at its next
     // step and rolls back, then the data module closes the database.
     QObject::connect(&frmMain, &TfrmMain::encerrando, &app, [&user] {

@@ -44,3 +44,5 @@ int backup(const QStringList& args, ConsoleCli& user);
 int restaura(const QStringList& args, ConsoleCli& user);
 int removeCompetencia(const QStringList& args, ConsoleCli& user);
 int geraRelatorio(const QStringList& args, ConsoleCli& user);
+int exportaTexto(const QStringList& args, ConsoleCli& user);
+int importaTexto(const QStringList& args, ConsoleCli& user);

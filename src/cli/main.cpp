@@ -53,6 +53,20 @@ const Comando comandos[] = {
      "(--inicial 0 e --final 999999999 por padrão) ou paciente-dia da competência. Código 1\n"
      "quando não há o que imprimir.",
      geraRelatorio},
+    {"exporta-texto",
+     "pacientes|individualizados|consolidados [--competencia MMAAAA] --saida ARQUIVO",
+     "Grava o arquivo de texto de largura fixa dos pacientes (todos, por nome), dos atendimentos\n"
+     "individualizados com alta na competência ou dos atendimentos consolidados da competência\n"
+     "(padrão: o mês atual), em Windows-1252 com CR LF. Os consolidados são recusados enquanto\n"
+     "houver duplicados. Código 0 só quando o arquivo foi gravado.",
+     exportaTexto},
+    {"importa-texto",
+     "pacientes|consolidados|individualizados|internacoes ARQUIVO [--erros ARQUIVO]",
+     "Importa um arquivo de texto de largura fixa numa única transação: todas as linhas são\n"
+     "verificadas e, com qualquer linha inválida, nada é gravado. internacoes lê o arquivo de\n"
+     "internações da versão anterior. Com --erros, a listagem de erros vai para ARQUIVO.\n"
+     "Código 0 só quando o arquivo foi importado.",
+     importaTexto},
 };
 
 const char* const rodape =
