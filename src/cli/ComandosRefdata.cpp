@@ -53,6 +53,9 @@ public:
         if (!m_terminal)
             return;
         const int porcento = total > 0 ? int(qint64(done) * 100 / total) : 100;
+        if (m_linhaAberta && porcento == m_porcento && done < total)
+            return;
+        m_porcento = porcento;
         std::fprintf(stderr, "\r%s: %d de %d linhas (%d%%)", qPrintable(m_titulo), done, total,
                      porcento);
         std::fflush(stderr);
@@ -70,6 +73,7 @@ private:
     ConsoleCli& m_user;
     bool m_terminal;
     bool m_linhaAberta = false;
+    int m_porcento = -1;
     QString m_titulo;
 };
 
