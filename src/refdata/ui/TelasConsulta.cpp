@@ -123,8 +123,10 @@ void Tfrm_Cad_Referencia::SpeedButton1Click()
         m_dados.PesquisaChave(ds, NOME->text().toUpper(), 0);
         if (m_def.avisaVazio && ds.ativo() && ds.vazio())
             m_user.information(NAO_LOCALIZADA);
-        if (!ds.vazio())
+        if (!ds.vazio()) {
+            DBGrid1->resizeColumnsToContents();
             DBGrid1->selectRow(0);
+        }
     });
 }
 
@@ -360,8 +362,10 @@ void TFrmConsulta_Treg_Adesao::SpeedButton1Click()
         }
         if (ds.ativo() && ds.vazio())
             m_user.information(NAO_LOCALIZADA);
-        else if (!ds.vazio())
+        else if (!ds.vazio()) {
+            DBGrid1->resizeColumnsToContents();
             DBGrid1->selectRow(0);
+        }
     });
 }
 
