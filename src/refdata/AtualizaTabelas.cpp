@@ -198,6 +198,31 @@ QString nomeArquivo(const QString& caminho)
 
 const QString DKPL050 = QStringLiteral("DKPL050");
 
+// One update at a time: while one runs, its progress lets the windows take events, and a
+// second one started from them is refused.
+std::atomic<bool> g_emAndamento{false};
+
+class Exclusiva
+{
+public:
+    explicit Exclusiva(UserInteraction& user)
+        : m_dono(!g_emAndamento.exchange(true))
+    {
+        if (!m_dono)
+            user.MostraAviso(QStringLiteral("Já há uma atualização de tabela em andamento. "
+                                            "Aguarde o fim dela."));
+    }
+    ~Exclusiva()
+    {
+        if (m_dono)
+            g_emAndamento = false;
+    }
+    explicit operator bool() const { return m_dono; }
+
+private:
+    bool m_dono;
+};
+
 } // namespace
 
 int ResultadoAtualizacao::linhas(const QString& tabela) const
@@ -221,6 +246,9 @@ bool GrupoCarregado(const QString& codigo)
 ResultadoAtualizacao AtualizaProcedimentos(db::Conexao& conexao, UserInteraction& user,
                                            const QString& pasta, const Cancelamento* cancelar)
 {
+    const Exclusiva exclusiva(user);
+    if (!exclusiva)
+        return {};
     const QDir dir(pasta);
     auto caminho = [&](const char* nome) { return dir.filePath(QLatin1String(nome)); };
     std::vector<RelacaoArquivo> registros, modalidades, cids;
@@ -312,6 +340,9 @@ ResultadoAtualizacao AtualizaProcedimentos(db::Conexao& conexao, UserInteraction
 ResultadoAtualizacao AtualizaOperadoras(db::Conexao& conexao, UserInteraction& user,
                                         const QString& arquivo, const Cancelamento* cancelar)
 {
+    const Exclusiva exclusiva(user);
+    if (!exclusiva)
+        return {};
     std::vector<OperadoraArquivo> linhas;
     if (!le(user, [&] { linhas = LeOperadoras(arquivo); }))
         return {};
@@ -335,6 +366,9 @@ ResultadoAtualizacao AtualizaOperadoras(db::Conexao& conexao, UserInteraction& u
 ResultadoAtualizacao AtualizaCid(db::Conexao& conexao, UserInteraction& user,
                                  const QString& arquivo, const Cancelamento* cancelar)
 {
+    const Exclusiva exclusiva(user);
+    if (!exclusiva)
+        return {};
     std::vector<CidArquivo> linhas;
     if (!le(user, [&] { linhas = LeCids(arquivo); }))
         return {};
@@ -359,6 +393,9 @@ ResultadoAtualizacao AtualizaCid(db::Conexao& conexao, UserInteraction& user,
 ResultadoAtualizacao AtualizaMotivosAlta(db::Conexao& conexao, UserInteraction& user,
                                          const QString& arquivo, const Cancelamento* cancelar)
 {
+    const Exclusiva exclusiva(user);
+    if (!exclusiva)
+        return {};
     std::vector<MotivoAltaArquivo> linhas;
     if (!le(user, [&] { linhas = LeMotivosAlta(arquivo); }))
         return {};
@@ -381,6 +418,9 @@ ResultadoAtualizacao AtualizaMotivosAlta(db::Conexao& conexao, UserInteraction& 
 ResultadoAtualizacao AtualizaMunicipios(db::Conexao& conexao, UserInteraction& user,
                                         const QString& arquivo, const Cancelamento* cancelar)
 {
+    const Exclusiva exclusiva(user);
+    if (!exclusiva)
+        return {};
     std::vector<MunicipioArquivo> linhas;
     if (!le(user, [&] { linhas = LeMunicipios(arquivo); }))
         return {};
@@ -403,6 +443,9 @@ ResultadoAtualizacao AtualizaMunicipios(db::Conexao& conexao, UserInteraction& u
 ResultadoAtualizacao AtualizaAdesao(db::Conexao& conexao, UserInteraction& user,
                                     const QString& arquivo, const Cancelamento* cancelar)
 {
+    const Exclusiva exclusiva(user);
+    if (!exclusiva)
+        return {};
     const QString nome = nomeArquivo(arquivo);
     if (nome.toUpper() != QLatin1String(NomeArquivoAdesao)) {
         user.MostraErro(QStringLiteral("Arquivo não encontrado TERMOSADESAOTREG.TXT"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,30 @@ TEST_F(AtualizaTabelasTest, AdhesionsNeedTheirFileNameAndNumericCompetences)
     EXPECT_TRUE(ultimaMensagem().startsWith(t("Arquivo TERMOSADESAOTREG.TXT, linha 2:")))
         << ultimaMensagem().toStdString();
     EXPECT_EQ(conta("TB_PROJ_SAUDE"), 2);
+}
+
+TEST(ArquivosOficiaisTest, LinesEndAtAnyLineBreakAndDataAtTheFirstBlankKey)
+{
+    QTemporaryDir pasta;
+    const QString caminho = QDir(pasta.path()).filePath(t("linhas.txt"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    // CR LF, LF and CR alone; cp1252 bytes (0xC7 is a C with cedilla, 0x96 an en dash).
+    f.write("AB\r\nC\xc7\nD\x96\rE\r\n\r\nF\r\n");
+    f.close();
+    QStringList textos;
+    QList<int> numeros;
+    for (const refdata::Linha& l : refdata::LeArquivo(caminho)) {
+        textos << l.texto;
+        numeros << l.numero;
+    }
+    EXPECT_EQ(textos, (QStringList{t("AB"), t("CÇ"), t("D–"), t("E"), QString(), t("F")}));
+    EXPECT_EQ(numeros, (QList<int>{1, 2, 3, 4, 5, 6}));
+
+    QStringList dados;
+    for (const refdata::Linha& l : refdata::LinhasDeDados(refdata::LeArquivo(caminho), 1, 1))
+        dados << l.texto;
+    EXPECT_EQ(dados, (QStringList{t("CÇ"), t("D–"), t("E")})) << "header skipped, blank line ends";
 }
 
 // ------------------------------------------------------------- the real 2026-08 release
