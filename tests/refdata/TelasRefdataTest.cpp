@@ -208,4 +208,18 @@ TEST_F(TelasRefdataTest, UpdateScreenLoadsTheChosenFileOrGivesEverythingBackOnCa
     EXPECT_EQ(user.mensagens.last().texto, t("Selecione na lista o arquivo a importar."));
 }
 
+TEST_F(TelasRefdataTest, MunicipalitiesFromTheMenuLoadTheChosenFile)
+{
+    executa(t("insert into DORV400 (MN_IBGE, MN_UF, MN_NOME) values ('999999', 'XX', 'ANTIGO')"));
+    // A cancelled choice does nothing.
+    EXPECT_FALSE(Municpio1Click(dados, user).atualizado);
+    EXPECT_EQ(escalar(t("select count(*) from DORV400")).toInt(), 1);
+
+    const QString caminho = QDir(pasta()).filePath(t("municipios.csv"));
+    remessa::GravaLinhas(caminho, {t("codigo;nome;uf"), t("355030;São Paulo;SP")});
+    user.arquivos.enqueue(caminho);
+    EXPECT_TRUE(Municpio1Click(dados, user).atualizado);
+    EXPECT_EQ(escalar(t("select MN_NOME from DORV400")).toString(), t("São Paulo"));
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -393,6 +394,61 @@ refdata::ResultadoAtualizacao TfrmTregAdesao::atualiza(UserInteraction& porta,
     return refdata::AtualizaAdesao(m_dados.SQLConn, porta, arquivoSelecionado(), cancelar);
 }
 
+namespace {
+
+// The municipality load has no screen of its own: a progress window with "Cancelar", modal
+// for the whole program while the load runs; messages go to the program's port.
+class PortaMunicipios : public UserInteraction
+{
+public:
+    explicit PortaMunicipios(UserInteraction& user)
+        : m_user(user)
+        , m_janela(QStringLiteral("Importando os municípios..."), QStringLiteral("Cancelar"), 0, 1,
+                   janelaPrincipal())
+    {
+        m_janela.setObjectName(QStringLiteral("frm_ProgressoMunicipios"));
+        m_janela.setWindowTitle(QStringLiteral("Atualização de Municípios"));
+        m_janela.setWindowModality(Qt::ApplicationModal);
+        m_janela.setMinimumDuration(0);
+        m_janela.setAutoClose(false);
+        m_janela.setAutoReset(false);
+        QObject::connect(&m_janela, &QProgressDialog::canceled, [this] { cancelar = true; });
+    }
+    void information(const QString& text) override { m_user.information(text); }
+    void error(const QString& text) override { m_user.error(text); }
+    void MostraAviso(const QString& text) override { m_user.MostraAviso(text); }
+    void MostraErro(const QString& text) override { m_user.MostraErro(text); }
+    bool Pergunta(const QString& title, const QString& text) override
+    {
+        return m_user.Pergunta(title, text);
+    }
+    QString openFileName(const QString& caption, const QString& filter) override
+    {
+        return m_user.openFileName(caption, filter);
+    }
+    QString saveFileName(const QString& caption, const QString& filter) override
+    {
+        return m_user.saveFileName(caption, filter);
+    }
+    void listErrors(const QStringList& blocks) override { m_user.listErrors(blocks); }
+    void progress(int done, int total) override
+    {
+        m_janela.setMaximum(qMax(1, total));
+        m_janela.setValue(qMin(done, qMax(1, total)));
+        if (done >= total)
+            m_janela.hide();
+        QApplication::processEvents();
+    }
+
+    refdata::Cancelamento cancelar{false};
+
+private:
+    UserInteraction& m_user;
+    QProgressDialog m_janela;
+};
+
+} // namespace
+
 refdata::ResultadoAtualizacao Municpio1Click(TDataModule1& dados, UserInteraction& user)
 {
     const QString arquivo =
@@ -400,5 +456,6 @@ refdata::ResultadoAtualizacao Municpio1Click(TDataModule1& dados, UserInteractio
                           QStringLiteral("Arquivos de texto (*.txt *.csv);;Todos (*)"));
     if (arquivo.isEmpty())
         return {};
-    return refdata::AtualizaMunicipios(dados.SQLConn, user, arquivo);
+    PortaMunicipios porta(user);
+    return refdata::AtualizaMunicipios(dados.SQLConn, porta, arquivo, &porta.cancelar);
 }
