@@ -1,15 +1,18 @@
 // orva01-bench: builds synthetic months and measures the remittance export, the import of
 // the file it wrote, importing months of many consolidated lines a second time, the attendance
-// report and the lookup filter over the ICD-10 table. Each measured operation runs in a child
-// process of its own (this program called with --passo), so that its peak memory is its own; the
-// child runs the operation's floor right after it, on the same
+// report, the reference table updates from the official files and the lookup filter over the
+// ICD-10 table. Each measured operation runs in a child process of its own (this program called
+// with --passo), so that its peak memory is its own; the child runs the operation's floor right
+// after it, on the same
 // connection. The figures are printed for people to read: nothing here fails a build.
 
 #include "Medicao.h"
 #include "db/Conexao.h"
 #include "db/DataModule1.h"
 #include "db/ParametrosConexao.h"
+#include "db/Transaction.h"
 #include "gerador/GeradorMes.h"
+#include "refdata/AtualizaTabelas.h"
 #include "remittance/ExportaRemessa.h"
 #include "reports/RelatorioAtendimentos.h"
 #include "shell/ConsultaSql.h"
@@ -280,6 +283,150 @@ Resultado passoRelatorio(const QString& banco, const QString& competencia, const
     return r;
 }
 
+// ------------------------------------------------------------------ reference table updates
+
+// A reference table and the scratch copy its floor writes into: same columns, same index.
+struct TabelaPiso
+{
+    const char* tabela;
+    const char* colunas;
+    const char* ddl; // columns of the scratch table
+};
+
+const TabelaPiso TABELAS_PROCEDIMENTO[] = {
+    {"DKPL050", "CODIGO, DESCR, SEXO, ERPS, IDMIN, IDMAX",
+     "CODIGO varchar(10), DESCR varchar(74), SEXO varchar(1), ERPS char(1), IDMIN varchar(4), "
+     "IDMAX varchar(4)"},
+    {"TB_REGISTRO", "CO_PROCEDIMENTO, CO_REGISTRO",
+     "CO_PROCEDIMENTO varchar(10), CO_REGISTRO varchar(2)"},
+    {"TB_MODALIDADE", "CO_PROCEDIMENTO, CO_MODALIDADE",
+     "CO_PROCEDIMENTO varchar(10), CO_MODALIDADE varchar(2)"},
+    {"TB_RL_CID", "CO_PROCEDIMENTO, CO_CID", "CO_PROCEDIMENTO varchar(10), CO_CID varchar(4)"},
+};
+const TabelaPiso TABELAS_CID[] = {
+    {"DKPL150", "CID10, DESCR, AGRAVO, RESTRSEXO",
+     "CID10 varchar(4), DESCR varchar(50), AGRAVO varchar(1), RESTRSEXO varchar(1)"},
+};
+
+// The floor of an update: the rows it wrote (read back before the clock starts) inserted
+// into scratch tables of the same shape and index, one prepared statement per table, all in
+// one transaction.
+template <std::size_t N>
+double pisoAtualizacao(db::Conexao& conexao, const TabelaPiso (&tabelas)[N])
+{
+    std::vector<std::vector<QVariantList>> linhas(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        db::Query q(conexao,
+                    QStringLiteral("select %1 from %2")
+                        .arg(QLatin1String(tabelas[i].colunas), QLatin1String(tabelas[i].tabela)));
+        q.exec();
+        while (q.next()) {
+            QVariantList valores;
+            for (int c = 0; c < q.columnCount(); ++c)
+                valores << q.value(c);
+            linhas[i].push_back(valores);
+        }
+        db::Query(conexao,
+                  QStringLiteral("create table BENCH_%1 (%2)")
+                      .arg(QLatin1String(tabelas[i].tabela), QLatin1String(tabelas[i].ddl)))
+            .exec();
+        const QString primeira = QString::fromLatin1(tabelas[i].colunas).section(u',', 0, 0);
+        db::Query(conexao, QStringLiteral("create index IX_BENCH_%1 on BENCH_%1 (%2)")
+                               .arg(QLatin1String(tabelas[i].tabela), primeira))
+            .exec();
+    }
+    Cronometro relogio;
+    {
+        db::Transaction tr(conexao);
+        for (std::size_t i = 0; i < N; ++i) {
+            const int n = int(QLatin1String(tabelas[i].colunas).count(u',')) + 1;
+            QStringList marcas;
+            for (int c = 0; c < n; ++c)
+                marcas << QStringLiteral(":p%1").arg(c);
+            db::Query q(conexao,
+                        QStringLiteral("insert into BENCH_%1 (%2) values (%3)")
+                            .arg(QLatin1String(tabelas[i].tabela),
+                                 QLatin1String(tabelas[i].colunas), marcas.join(u',')),
+                        &tr);
+            for (const QVariantList& valores : linhas[i]) {
+                for (int c = 0; c < n; ++c)
+                    q.bind(c, valores[c]);
+                q.exec();
+            }
+        }
+        tr.commit();
+    }
+    const double segundos = relogio.segundos();
+    conexao.fecha(); // drop cached statements on the scratch tables before removing them
+    conexao.garanteAberta();
+    for (std::size_t i = 0; i < N; ++i)
+        db::Query(conexao,
+                  QStringLiteral("drop table BENCH_%1").arg(QLatin1String(tabelas[i].tabela)))
+            .exec();
+    return segundos;
+}
+
+// The procedure update of a release folder (`qual` "procedimentos"), or the ICD-10 update of
+// its tb_cid.txt ("cid"), on a database that already holds the tables of another release.
+Resultado passoAtualizacao(const QString& qual, const QString& banco, const QString& release)
+{
+    Resultado r;
+    r.nome = qual;
+    db::Conexao conexao;
+    conexao.abre(parametros(banco));
+    gerador::InteracaoSilenciosa user;
+    const bool procedimentos = qual == QLatin1String("procedimentos");
+    // The tables' pages read once before the clock starts, as the floor finds them later.
+    for (const char* tabela : {"DKPL050", "TB_REGISTRO", "TB_MODALIDADE", "TB_RL_CID", "DKPL150"})
+        db::Query(conexao, t("select count(*) from ") + t(tabela)).escalar();
+
+    const db::ContagemSql antes = db::contagemSql();
+    r.baseKb = medicao::memoriaAtualKb();
+    medicao::zeraPicoMemoria();
+    Cronometro relogio;
+    const refdata::ResultadoAtualizacao saida =
+        procedimentos
+            ? refdata::AtualizaProcedimentos(conexao, user, release)
+            : refdata::AtualizaCid(conexao, user, QDir(release).filePath(t("tb_cid.txt")));
+    r.segundos = relogio.segundos();
+    r.picoKb = medicao::picoMemoriaKb();
+    r.contagem = db::contagemSql() - antes;
+    QStringList tabelas;
+    for (const auto& [tabela, n] : saida.gravadas) {
+        r.registros += n;
+        tabelas << QStringLiteral("%1 %2").arg(tabela).arg(n);
+    }
+    r.observacao = saida.atualizado
+                       ? t("rows written: ") + tabelas.join(t(", "))
+                             + t("; the update also deletes the older release, whose commit "
+                                 "writes those pages back")
+                       : t("NOT UPDATED: ") + user.mensagens.join(u' ').replace(u'\r', u' ');
+    r.segundosPiso = procedimentos ? pisoAtualizacao(conexao, TABELAS_PROCEDIMENTO)
+                                   : pisoAtualizacao(conexao, TABELAS_CID);
+    return r;
+}
+
+// The procedure release the bench loads: the official files of `origem` and a file of
+// procedures outside the table (the release has none), the catch-all code of each group.
+QString preparaRelease(const QString& origem, const QString& pasta)
+{
+    const QString destino = QDir(pasta).filePath(t("release"));
+    QDir().mkpath(destino);
+    for (const char* nome :
+         {"tb_procedimento.txt", "rl_procedimento_registro.txt", "rl_procedimento_modalidade.txt",
+          "rl_procedimento_cid.txt", "tb_cid.txt"}) {
+        QFile::remove(QDir(destino).filePath(t(nome)));
+        if (!QFile::copy(QDir(origem).filePath(t(nome)), QDir(destino).filePath(t(nome))))
+            return QString();
+    }
+    QFile nrps(QDir(destino).filePath(t("tb_procedimento_nrps.txt")));
+    if (!nrps.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    for (const char* codigo : {"0199999996", "0299999998", "0399999990", "0499999991", "0599999993",
+                               "0699999995", "0799999997", "0899999999"})
+        nrps.write(QByteArray(codigo) + "PROCEDIMENTO NAO CONSTANTE DA TABELA\r\n");
+    return destino;
+}
 int executaPasso(QStringList args)
 {
     try {
@@ -297,6 +444,8 @@ int executaPasso(QStringList args)
             r = passoConsulta(args.value(0), args.value(1), args.value(2));
         else if (passo == QLatin1String("relatorio"))
             r = passoRelatorio(args.value(0), args.value(1), args.value(2));
+        else if (passo == QLatin1String("procedimentos") || passo == QLatin1String("cid"))
+            r = passoAtualizacao(passo, args.value(0), args.value(1));
         else
             throw std::runtime_error("passo desconhecido");
         escreve(r.serializa());
@@ -325,6 +474,7 @@ struct Opcoes
     QString refdata = t(ORVA_REFDATA_DIR);
     QString pasta;
     bool manter = false;
+    bool soTabelas = false;
 };
 
 QString maquina()
@@ -377,7 +527,9 @@ QString mb(qint64 kb)
     return QStringLiteral("%1 MB").arg(double(kb) / 1024.0, 0, 'f', 1);
 }
 
-void imprime(const QString& rotulo, const Resultado& r)
+// `piso` describes the floor when it is not the look-ups and inserts the run executed.
+void imprime(const QString& rotulo, const Resultado& r, double alvo = 3,
+             const QString& piso = QString())
 {
     const db::ContagemSql& c = r.contagem;
     escreve(QStringLiteral("%1  %2 records in %3 s = %4 records/s; peak memory %5 (%6 before)")
@@ -397,14 +549,18 @@ void imprime(const QString& rotulo, const Resultado& r)
                 .arg(c.outros));
     if (r.segundosPiso >= 0) {
         const double razao = r.segundosPiso > 0 ? r.segundos / r.segundosPiso : 0;
-        escreve(QStringLiteral("%1  floor (%2 bare point look-ups + %3 inserts): %4 s; ratio "
-                               "%5x (target <= 3x)%6")
+        const QString descricao = !piso.isEmpty()
+                                      ? piso
+                                      : QStringLiteral("%1 bare point look-ups + %2 inserts")
+                                            .arg(c.selects + c.updates + c.deletes)
+                                            .arg(c.inserts);
+        escreve(QStringLiteral("%1  floor (%2): %3 s; ratio %4x (target <= %5x)%6")
                     .arg(QString(), -28)
-                    .arg(c.selects + c.updates + c.deletes)
-                    .arg(c.inserts)
+                    .arg(descricao)
                     .arg(r.segundosPiso, 0, 'f', 2)
                     .arg(razao, 0, 'f', 2)
-                    .arg(razao > 3 ? t("  ABOVE TARGET") : QString()));
+                    .arg(alvo)
+                    .arg(razao > alvo ? t("  ABOVE TARGET") : QString()));
     }
     if (!r.observacao.isEmpty())
         escreve(QStringLiteral("%1  %2").arg(QString(), -28).arg(r.observacao));
@@ -479,6 +635,8 @@ int executaBench(const Opcoes& o)
     if (o.atendimentosPequeno > 0 && o.atendimentosPequeno < o.atendimentos)
         tamanhos.append({t("PEQUENO"), o.atendimentosPequeno, o.consolidadosPequeno});
     tamanhos.append({t("MES"), o.atendimentos, o.consolidados});
+    if (o.soTabelas)
+        tamanhos.clear();
 
     QList<Resultado> exportacoes;
     for (const Tamanho& tam : tamanhos) {
@@ -600,8 +758,30 @@ int executaBench(const Opcoes& o)
 #endif
 
     escreve(QString());
-    escreve(t("procedure table update: skipped - the loader of the official procedure files is "
-              "not part of this build yet"));
+    // The reference table updates of the 2026-08 release, each on a copy of the references
+    // (the 2022-06 tables), so that the old rows are deleted as a real update does.
+    const QString release = preparaRelease(o.refdata + t("/procedures-2026-08"), pasta);
+    if (release.isEmpty()) {
+        escreve(t("reference table updates: skipped - no 2026-08 release in ") + o.refdata);
+    } else {
+        for (const char* qual : {"procedimentos", "cid"}) {
+            const QString banco =
+                QDir(pasta).filePath(QStringLiteral("ATUALIZA-%1.FDB").arg(QLatin1String(qual)));
+            QFile::remove(banco);
+            QFile::copy(referencias, banco);
+            QFile::setPermissions(banco, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const bool procedimentos = qstrcmp(qual, "procedimentos") == 0;
+            const QString rotulo =
+                procedimentos ? t("procedure update 2026-08") : t("ICD-10 update 2026-08");
+            QString erroAtualizacao;
+            if (const auto r = filho({t(qual), banco, release}, erroAtualizacao))
+                imprime(rotulo, *r, 2,
+                        t("the same rows into tables of the same shape, one prepared insert per "
+                          "table, one transaction"));
+            else
+                escreve(rotulo + t(": FAILED: ") + erroAtualizacao);
+        }
+    }
 
     QString erro;
     for (const auto& [chave, palavra] :
@@ -630,7 +810,8 @@ const char* const AJUDA = R"(orva01-bench - figures of the remittance export and
 attendance report of the month
 
 Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--semente S]
-                    [--reimportacao A B] [--competencia MMYYYY] [--refdata FOLDER] [--pasta FOLDER] [--manter]
+                    [--reimportacao A B] [--competencia MMYYYY] [--refdata FOLDER]
+                    [--pasta FOLDER] [--manter] [--so-tabelas]
 
   --atendimentos N   individual attendances of the measured month (20000)
   --consolidados K   consolidated rows of the measured month (2000)
@@ -642,6 +823,7 @@ Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--sem
   --refdata FOLDER   folder of the official tables (the build's ORVA_REFDATA_DIR)
   --pasta FOLDER     where the databases and files go (a temporary folder)
   --manter           keep them
+  --so-tabelas       only the reference table updates (no month, no export or import)
 )";
 
 } // namespace
@@ -679,6 +861,8 @@ int main(int argc, char* argv[])
             o.pasta = proximo();
         else if (a == QLatin1String("--manter"))
             o.manter = true;
+        else if (a == QLatin1String("--so-tabelas"))
+            o.soTabelas = true;
         else {
             std::fputs(AJUDA, a == QLatin1String("--help") ? stdout : stderr);
             return a == QLatin1String("--help") ? 0 : 2;

@@ -6,14 +6,13 @@
 #include "db/ParametrosConexao.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "refdata/ArquivosOficiais.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/TValidaCampos.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <optional>
 #include <stdexcept>
@@ -173,68 +172,56 @@ QString kavValido(Aleatorio& a)
 
 // ---------------------------------------------------------------- official files
 
-QStringList leLinhasCp1252(const QString& caminho)
-{
-    QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("não foi possível ler " + caminho.toStdString());
-    QStringDecoder decoder("windows-1252");
-    const QString texto = decoder(f.readAll());
-    QStringList linhas = texto.split(QRegularExpression(t("\r\n|\n|\r")));
-    while (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();
-    return linhas;
-}
-
-QString campo(const QString& linha, int inicio, int tamanho)
-{
-    return linha.mid(inicio - 1, tamanho).trimmed();
-}
-
+// The official files are read by the loaders' readers: the same layouts, end-of-data rules and
+// checks as a real update. The generator keeps every procedure, whatever its group.
 void leProcedimentos(const QString& pasta, Referencias& r)
 {
+    const QDir dir(pasta);
+    const auto caminho = [&](const char* nome) { return dir.filePath(QLatin1String(nome)); };
     QHash<QString, int> indice;
-    for (const QString& l : leLinhasCp1252(pasta + t("/tb_procedimento.txt"))) {
+    for (const refdata::ProcedimentoArquivo& a :
+         refdata::LeProcedimentosNacionais(caminho(refdata::ArquivoProcedimentos))) {
         Procedimento p;
-        p.codigo = campo(l, 1, 10);
-        p.descricao = campo(l, 11, 250).left(74);
-        p.sexo = campo(l, 262, 1);
-        p.idadeMinima = campo(l, 275, 4).toInt();
-        p.idadeMaxima = campo(l, 279, 4).toInt();
+        p.codigo = a.codigo.trimmed();
+        p.descricao = a.nome.trimmed().left(74);
+        p.sexo = a.sexo.trimmed();
+        p.idadeMinima = a.idadeMinima.toInt();
+        p.idadeMaxima = a.idadeMaxima.toInt();
         indice.insert(p.codigo, int(r.procedimentos.size()));
         r.procedimentos.push_back(p);
     }
-    auto relacao = [&](const char* arquivo, int largura, auto poe) {
-        for (const QString& l : leLinhasCp1252(pasta + QLatin1Char('/') + t(arquivo))) {
-            const auto it = indice.constFind(campo(l, 1, 10));
+    auto relacao = [&](const std::vector<refdata::RelacaoArquivo>& linhas, auto poe) {
+        for (const refdata::RelacaoArquivo& l : linhas) {
+            const auto it = indice.constFind(l.codigo.trimmed());
             if (it != indice.constEnd())
-                poe(r.procedimentos[std::size_t(*it)], campo(l, 11, largura));
+                poe(r.procedimentos[std::size_t(*it)], l.valor.trimmed());
         }
     };
-    relacao("rl_procedimento_registro.txt", 2, [](Procedimento& p, const QString& v) {
-        if (v == QLatin1String("01") || v == QLatin1String("02") || v == QLatin1String("03")
-            || v == QLatin1String("06"))
-            p.registros.append(v);
-    });
-    relacao("rl_procedimento_modalidade.txt", 2,
+    relacao(refdata::LeRelacaoRegistro(caminho(refdata::ArquivoRegistro)),
+            [](Procedimento& p, const QString& v) {
+                if (v == QLatin1String("01") || v == QLatin1String("02") || v == QLatin1String("03")
+                    || v == QLatin1String("06"))
+                    p.registros.append(v);
+            });
+    relacao(refdata::LeRelacaoModalidade(caminho(refdata::ArquivoModalidade)),
             [](Procedimento& p, const QString& v) { p.modalidades.append(v); });
-    relacao("rl_procedimento_cid.txt", 4,
+    relacao(refdata::LeRelacaoCid(caminho(refdata::ArquivoRelacaoCid)),
             [](Procedimento& p, const QString& v) { p.cids.append(v); });
-    for (const QString& l : leLinhasCp1252(pasta + t("/tb_cid.txt"))) {
+    for (const refdata::CidArquivo& a : refdata::LeCids(caminho("tb_cid.txt"))) {
         Cid c;
-        c.codigo = campo(l, 1, 4);
-        c.descricao = campo(l, 5, 100).left(50);
-        c.agravo = campo(l, 105, 1).toInt();
-        c.sexo = campo(l, 106, 1);
+        c.codigo = a.codigo.trimmed();
+        c.descricao = a.descricao.trimmed().left(50);
+        c.agravo = a.agravo.toInt();
+        c.sexo = a.sexo.trimmed();
         r.cids.push_back(c);
     }
 }
 
 void leOperadoras(const QString& arquivo, Referencias& r)
 {
-    const QStringList linhas = leLinhasCp1252(arquivo);
+    const QList<refdata::Linha> linhas = refdata::LeArquivo(arquivo);
     for (qsizetype i = 1; i < linhas.size(); ++i) {
-        const QStringList c = linhas[i].split(QLatin1Char(';'));
+        const QStringList c = linhas[i].texto.split(QLatin1Char(';'));
         if (c.size() < 4)
             continue;
         r.operadoras.push_back(

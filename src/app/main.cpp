@@ -2,6 +2,7 @@
 #include "db/DataModule1.h"
 #include "interchange/ui/LigaInterchange.h"
 #include "maintenance/ui/LigaManutencao.h"
+#include "refdata/ui/LigaRefdata.h"
 #include "remittance/EstadoRemessa.h"
 #include "remittance/ImportaRemessa.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
@@ -98,6 +99,7 @@ int main(int argc, char* argv[])
     ligaManutencao(frmMain, DataModule1, user);
     ligaRelatorios(frmMain, DataModule1, user);
     ligaInterchange(frmMain, DataModule1, user);
+    ligaRefdata(frmMain, DataModule1, user);
     // Leaving ends the process whatever windows remain: a run in progress stops at its next
     // step and rolls back, then the data module closes the database.
     QObject::connect(&frmMain, &TfrmMain::encerrando, &app, [&user] {

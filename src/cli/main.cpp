@@ -67,6 +67,28 @@ const Comando comandos[] = {
      "internações da versão anterior. Com --erros, a listagem de erros vai para ARQUIVO.\n"
      "Código 0 só quando o arquivo foi importado.",
      importaTexto},
+    {"atualiza-procedimentos", "PASTA",
+     "Substitui as tabelas de procedimentos (DKPL050, TB_REGISTRO, TB_MODALIDADE, TB_RL_CID)\n"
+     "pelos cinco arquivos oficiais da PASTA. Todos os arquivos são lidos e conferidos antes;\n"
+     "qualquer falha, ou Ctrl+C, deixa as tabelas como estavam. Código 0 só quando as\n"
+     "tabelas foram substituídas.",
+     atualizaProcedimentos},
+    {"atualiza-operadoras", "ARQUIVO",
+     "Substitui a tabela de operadoras (DORV900) pelo ARQUIVO, tudo ou nada.", atualizaOperadoras},
+    {"atualiza-cid", "ARQUIVO",
+     "Substitui a tabela da CID-10 (DKPL150) pelo ARQUIVO (tb_cid.txt), tudo ou nada.",
+     atualizaCid},
+    {"atualiza-motivos", "ARQUIVO",
+     "Substitui a tabela de motivos da alta (DORV700) pelo ARQUIVO, tudo ou nada.",
+     atualizaMotivos},
+    {"atualiza-municipios", "ARQUIVO",
+     "Substitui a tabela de municípios (DORV400) pelo ARQUIVO (cabeçalho, depois\n"
+     "código;nome;UF), tudo ou nada.",
+     atualizaMunicipios},
+    {"atualiza-adesao", "ARQUIVO",
+     "Substitui a tabela de adesões (TB_PROJ_SAUDE) pelo arquivo TERMOSADESAOTREG.TXT, tudo\n"
+     "ou nada.",
+     atualizaAdesao},
 };
 
 const char* const rodape =
