@@ -1,5 +1,6 @@
 #include "db/BancoPadrao.h"
 #include "db/DataModule1.h"
+#include "entry/ui/LigaEntrada.h"
 #include "remittance/EstadoRemessa.h"
 #include "remittance/ImportaRemessa.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
@@ -78,6 +79,7 @@ int main(int argc, char* argv[])
     TfrmMain frmMain(DataModule1, user);
     user.setParent(&frmMain);
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
+    ligaEntrada(frmMain, DataModule1, user);
     frmMain.show();
 
     // 7. The event loop, until the exit is confirmed.
