@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -207,8 +208,12 @@ Tfrm_Cad_Paciente::Tfrm_Cad_Paciente(TDataModule1& dados, UserInteraction& user,
                     m_dados.CDS_Pacientes.setLinhaAtual(linhaFonte);
             });
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { AlterarClick(); });
+    QHeaderView* titulos = DBGrid1->horizontalHeader();
+    titulos->setStretchLastSection(false);
+    const int larguras[] = {110, 130, 300, 100, 50, 220, 70, 130, 100, 40, 80};
+    for (int c = 0; c < int(std::size(larguras)); ++c)
+        titulos->resizeSection(c, larguras[c]);
     aoF2(NOME, [this] { ConsultaPaciente(); });
-    navegaComEnter(DBGrid1, false);
     // Enter in the key box searches; on the list it alters the current patient.
     for (QWidget* w : {static_cast<QWidget*>(NOME), static_cast<QWidget*>(DBGrid1)})
         w->installEventFilter(this);
