@@ -114,6 +114,11 @@ TEST_F(PacienteUiTest, SaveRunsItsChecksInOrderAndFocusesTheField)
          amanha,
          {t("Data  Nascimento não pode ser maior do que a Data Atual")},
          "Dt_Nasc"},
+        {"Dt_Nasc",
+         "31021990",
+         {t("Data de nascimento inválida: 31/02/1990\rDigite o dia, o mês e o ano de uma data "
+            "que exista (dd/mm/aaaa).")},
+         "Dt_Nasc"},
         {"Logradoro", "R A", {t("Logradouro Obrigatório")}, "Logradoro"},
         {"Sexo", "", {t("Sexo obrigatório")}, "Sexo"},
         {"DBEdit2", "0", {t("KAV inválido, favor corrigir."), t("KAV inválido")}, "DBEdit2"},
