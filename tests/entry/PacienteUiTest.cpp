@@ -361,4 +361,61 @@ TEST_F(PacienteUiTest, ThePatientSheetPrintsTheRowWithItsMunicipalityAndSex)
     EXPECT_EQ(linha(textos[1], t("SEXO")), "FEMININO");
 }
 
+TEST_F(PacienteUiTest, TheClerkAddsAndFindsAPatientWithTheKeyboardAlone)
+{
+    abre<Tfrm_Cad_Paciente>();
+    EXPECT_EQ(foco(), "NOME");
+    tecla(Qt::Key_Tab, Qt::NoModifier, 2);
+    EXPECT_EQ(foco(), "Incluir");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), "Prontuario");
+    // Each field, then Enter to the next one.
+    const QList<QPair<const char*, QString>> passos = {
+        {"Prontuario", "p77"},  {"DBEdit2", ""}, {"NomePaciente", t("João Lima")},
+        {"Logradoro", "rua b"}, {"Numero", "5"}, {"DBEdit8", ""},
+        {"Cep", "20040-002"},   {"codmun", ""},  {"Dt_Nasc", "15071950"},
+    };
+    for (const auto& [campo, texto] : passos) {
+        EXPECT_EQ(foco(), campo);
+        if (QLatin1String(campo) == QLatin1String("codmun")) {
+            naProximaJanela([&](QDialog&) {
+                escreve("RIO");
+                tecla(Qt::Key_Return, Qt::NoModifier, 4);
+            });
+            tecla(Qt::Key_F2);
+            EXPECT_EQ(foco(), "codmun");
+        }
+        escreve(texto);
+        tecla(Qt::Key_Return);
+    }
+    EXPECT_EQ(foco(), "Sexo");
+    escreve("M");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), "Salvar");
+    EXPECT_TRUE(mensagens().isEmpty());
+    tecla(Qt::Key_Return);
+    EXPECT_TRUE(mensagens().isEmpty());
+    EXPECT_EQ(foco(), "NOME");
+    EXPECT_EQ(lista(), QStringList{"P77"});
+    EXPECT_EQ(escalar("select PRONT || '|' || NOME || '|' || LOGR || '|' || CEP || '|' || "
+                      "COD_MUNIC || '|' || UF || '|' || SEXO from DORV200")
+                  .toString(),
+              "P77|JOO LIMA|RUA B|20040002|330455|RJ|M");
+
+    // Found again by its key, altered from the list with Enter, and left with Cancelar.
+    escreve("p7");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(lista(), QStringList{"P77"});
+    tecla(Qt::Key_Tab, Qt::NoModifier, 7);
+    EXPECT_EQ(foco(), "DBGrid1");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), "Prontuario");
+    EXPECT_EQ(texto("NomePaciente"), "JOO LIMA");
+    tecla(Qt::Key_Tab, Qt::NoModifier, 11); // Tab goes through the letters-only name too
+    EXPECT_EQ(foco(), "Cancelar");
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(controle<QStackedWidget>("Notebook1")->currentIndex(), 0);
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
 } // namespace

@@ -131,7 +131,7 @@ private:
         if (c == QLatin1Char('\b') || c == QChar(0x03) || c == QChar(0x16))
             return false; // backspace, Ctrl+C, Ctrl+V
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
+            return e->modifiers() & Qt::ControlModifier; // other Ctrl keys; Tab, Esc pass
         return !aceitaCaractere(c);
     }
 };
