@@ -1,5 +1,6 @@
 #include "db/BancoPadrao.h"
 #include "db/DataModule1.h"
+#include "entry/ui/LigaEntrada.h"
 #include "interchange/ui/LigaInterchange.h"
 #include "maintenance/ui/LigaManutencao.h"
 #include "refdata/ui/LigaRefdata.h"
@@ -96,6 +97,7 @@ int main(int argc, char* argv[])
     TfrmMain frmMain(DataModule1, user);
     user.setParent(&frmMain);
     ligaRemessa(frmMain, DataModule1, user, estadoRemessa);
+    ligaEntrada(frmMain, DataModule1, user);
     ligaManutencao(frmMain, DataModule1, user);
     ligaRelatorios(frmMain, DataModule1, user);
     ligaInterchange(frmMain, DataModule1, user);

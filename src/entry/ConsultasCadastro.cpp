@@ -1,0 +1,37 @@
+#include "entry/ConsultasCadastro.h"
+
+#include "db/Query.h"
+
+std::optional<Municipio> LeMunicipio(db::Conexao& conexao, const QString& ibge)
+{
+    db::Query q(conexao, QStringLiteral("Select * from DORV400 Where mn_Ibge = :mn_ibge"));
+    q.bind(QStringLiteral("mn_ibge"), ibge);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    return Municipio{q.value(QStringLiteral("MN_IBGE")).toString(),
+                     q.value(QStringLiteral("MN_UF")).toString(),
+                     q.value(QStringLiteral("MN_NOME")).toString()};
+}
+
+bool ProntuarioCadastrado(db::Conexao& conexao, const QString& pront)
+{
+    db::Query q(conexao, QStringLiteral("Select * from DORV200 Where Pront = :Pront"));
+    q.bind(QStringLiteral("Pront"), pront);
+    q.exec();
+    return q.next();
+}
+
+int ContaAtendimentos(db::Conexao& conexao, const QString& pront)
+{
+    db::Query q(conexao, QStringLiteral("Select count(*) from DORV300 Where pront = :pront"));
+    q.bind(QStringLiteral("pront"), pront);
+    return q.escalar().toInt();
+}
+
+QString NomeEstabelecimento(db::Conexao& conexao)
+{
+    db::Query q(conexao, QStringLiteral("select NOME_HOSP from DORV100"));
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}

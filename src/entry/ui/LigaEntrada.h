@@ -1,0 +1,9 @@
+#pragma once
+
+class TDataModule1;
+class TfrmMain;
+class UserInteraction;
+
+// The registration commands: "Cadastros" > "Estabelecimento de Saúde" and "Pacientes",
+// with their tool buttons.
+void ligaEntrada(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user);

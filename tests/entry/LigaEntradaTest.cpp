@@ -1,0 +1,39 @@
+#include "entry/ui/LigaEntrada.h"
+#include "entry/ui/Tfrm_Cad_Paciente.h"
+#include "shell/ui/MainWindow.h"
+#include "support/TelaTeste.h"
+
+#include <QAction>
+#include <QToolButton>
+
+namespace {
+
+using LigaEntradaTest = TelaTeste;
+
+TEST_F(LigaEntradaTest, CadastrosOpensBothScreensInTheConfiguredColours)
+{
+    TfrmMain frmMain(dados, user);
+    frmMain.Cores.form = QColor(0x12, 0x34, 0x56);
+    frmMain.Cores.painel = QColor(0x65, 0x43, 0x21);
+    for (const char* nome : {"Hospital1", "Pacientes1"})
+        EXPECT_FALSE(frmMain.findChild<QAction*>(nome)->isEnabled()) << nome;
+    ligaEntrada(frmMain, dados, user);
+    for (const char* nome : {"SpBHospital", "SpBPacientes"})
+        EXPECT_TRUE(frmMain.findChild<QToolButton*>(nome)->isEnabled()) << nome;
+
+    QStringList abertas;
+    const auto registra = [&](QDialog& janela) {
+        abertas << QLatin1String(janela.metaObject()->className());
+        EXPECT_EQ(janela.palette().color(QPalette::Window), frmMain.Cores.form);
+        EXPECT_EQ(janela.findChild<QWidget*>("Panel1")->palette().color(QPalette::Window),
+                  frmMain.Cores.painel);
+    };
+    naProximaJanela(registra);
+    frmMain.findChild<QAction*>("Hospital1")->trigger();
+    naProximaJanela(registra);
+    frmMain.findChild<QToolButton*>("SpBPacientes")->click();
+    EXPECT_EQ(abertas, (QStringList{"Tfrm_Hospital", "Tfrm_Cad_Paciente"}));
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
+} // namespace
