@@ -3,6 +3,7 @@
 #include "db/AtualizaEsquema.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "shell/GravacaoSegura.h"
 #include "shell/PastaPrograma.h"
 #include "shell/UserInteraction.h"
 
@@ -279,6 +280,8 @@ void TDataModule1::setTransacao(db::Transaction* transacao)
 void TDataModule1::AbreConexao()
 {
     SQLConn.fecha();
+    // It holds the database password: a copy that others can read is tightened first.
+    restringeAoDono(arquivoPrograma(QStringLiteral("ORVA.INI")));
     SQLConn.abre(db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI"))));
 }
 

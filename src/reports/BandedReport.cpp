@@ -1,5 +1,7 @@
 #include "reports/BandedReport.h"
 
+#include "shell/GravacaoSegura.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -199,16 +201,20 @@ void render(const ReportDef& report, QPagedPaintDevice& device)
 
 void savePdf(const ReportDef& report, const QString& path)
 {
+    // Reports list patients: the file is readable by its owner only, and a run that stops
+    // midway leaves no truncated PDF under the name.
+    GravacaoSegura file(path);
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file.arquivo());
         writer.setResolution(300);
         writer.setTitle(report.documentTitle);
         writer.setCreator(QStringLiteral("ORVA01"));
         render(report, writer);
     }
-    if (!QFile::exists(path) || QFile(path).size() == 0)
+    if (file.arquivo().size() == 0 || file.arquivo().error() != QFileDevice::NoError)
         throw std::runtime_error(
             QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    file.conclui();
 }
 
 ReportPainter::ReportPainter(QPainter& painter, double dotsPerMm, const QFont& baseFont)
