@@ -280,9 +280,15 @@ void TDataModule1::setTransacao(db::Transaction* transacao)
 void TDataModule1::AbreConexao()
 {
     SQLConn.fecha();
-    // It holds the database password: a copy that others can read is tightened first.
+    // It holds the database password: a copy that others can read is tightened first, and
+    // so is the embedded database file, made group-readable by older versions.
     restringeAoDono(arquivoPrograma(QStringLiteral("ORVA.INI")));
-    SQLConn.abre(db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI"))));
+    const db::ParametrosConexao parametros =
+        db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI")));
+    const QString database = parametros.valor(QStringLiteral("Database")).trimmed();
+    if (!database.isEmpty() && db::Conexao::ehLocal(database))
+        restringeAoDono(database);
+    SQLConn.abre(parametros);
 }
 
 bool TDataModule1::DataModuleCreate(UserInteraction& user)

@@ -157,19 +157,23 @@ class ArquivosDoProgramaTest : public BancoTeste
 {
 };
 
-TEST_F(ArquivosDoProgramaTest, DatabaseIsOwnerOnlyAndOrvaIniIsTightenedOnStart)
+TEST_F(ArquivosDoProgramaTest, DatabaseIsCreatedOwnerOnlyAndItAndOrvaIniAreTightenedOnStart)
 {
     criaBanco();
     EXPECT_EQ(modo(caminhoBanco()), SO_DONO);
 
+    // As older versions left them: the password and the data readable by others.
     const QString ini = QDir(pasta()).filePath(t("ORVA.INI"));
-    ASSERT_TRUE(
-        QFile::setPermissions(ini, SO_DONO | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    for (const QString& arquivo : {ini, caminhoBanco()})
+        ASSERT_TRUE(QFile::setPermissions(arquivo, SO_DONO | QFileDevice::ReadGroup
+                                                       | QFileDevice::WriteGroup
+                                                       | QFileDevice::ReadOther));
     TDataModule1 dados;
     dados.setInteracao(user);
     dados.AbreConexao();
     EXPECT_TRUE(dados.SQLConn.aberta());
     EXPECT_EQ(modo(ini), SO_DONO);
+    EXPECT_EQ(modo(caminhoBanco()), SO_DONO);
 
     EXPECT_FALSE(restringeAoDono(QDir(pasta()).filePath(t("nenhum"))));
 }
