@@ -630,8 +630,9 @@ TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
     EXPECT_EQ(conta("DORV300"), 1);
     EXPECT_EQ(conta("TB_REMESSA_ESTATISTICA"), 1);
 
-    EXPECT_EQ(cli({}, saida), 2); // a usage error
-    EXPECT_EQ(cli({QDir(pasta()).filePath(t("1234567202403.RVA"))}, saida), 1);
+    EXPECT_EQ(cli({}, saida), 2); // usage error: no file named
+    EXPECT_EQ(cli({QDir(pasta()).filePath(t("nenhum.RVA"))}, saida), 1);
+    EXPECT_EQ(cli({QDir(pasta()).filePath(t("1234567202403.RVA"))}, saida), 1); // missing
 
     // A listing that cannot be written goes to the terminal, and the outcome is still said.
     const QString semPasta = QDir(pasta()).filePath(t("nenhuma/erros.txt"));
