@@ -11,9 +11,11 @@
 #include "db/DataModule1.h"
 #include "db/ParametrosConexao.h"
 #include "db/Transaction.h"
+#include "db/Query.h"
 #include "gerador/GeradorMes.h"
 #include "refdata/AtualizaTabelas.h"
 #include "remittance/ExportaRemessa.h"
+#include "remittance/FormatoRemessa.h"
 #include "reports/RelatorioAtendimentos.h"
 #include "shell/ConsultaSql.h"
 #include "shell/ui/TF_ConsultaQuery.h"
@@ -70,7 +72,14 @@ Resultado passoExporta(const QString& banco, const QString& pasta, const QString
     db::Conexao conexao;
     conexao.abre(parametros(banco));
     gerador::InteracaoSilenciosa user;
-    user.arquivoGravacao = QDir(pasta).filePath(t("remessa.RVA"));
+    // The name the import requires: TREG + AAAA + MM + ".RVA".
+    QString treg;
+    {
+        db::Query q(conexao, t("select COD_TREG from DORV100"));
+        treg = q.escalar().toString();
+    }
+    user.arquivoGravacao = QDir(pasta).filePath(
+        remessa::NomeArquivoRemessa(remessa::IdentificadorRemessa(treg, competencia)));
     EstadoRemessa estado;
     TValidaCampos valida(conexao);
     valida.defineUsuario(&user);
@@ -682,7 +691,8 @@ int executaBench(const Opcoes& o)
         QFile::setPermissions(destino, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QString pastaImp = QDir(pasta).filePath(tam.nome + t("-importa"));
         QDir().mkpath(pastaImp);
-        const QString rva = QDir(saida).filePath(t("remessa.RVA"));
+        const QStringList escritos = QDir(saida).entryList({t("*.RVA")}, QDir::Files);
+        const QString rva = escritos.isEmpty() ? QString() : QDir(saida).filePath(escritos.first());
         const QString rotuloImp =
             QStringLiteral("import %1+%2").arg(tam.atendimentos).arg(tam.consolidados);
         if (!QFileInfo::exists(rva)) {

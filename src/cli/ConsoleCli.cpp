@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <stdexcept>
+
 QString ConsoleCli::escolheArquivoGravacao(const QString&, const QString&,
                                            const QString& nomeProposto)
 {
@@ -17,6 +19,14 @@ void ConsoleCli::listErrors(const QStringList& blocks)
         ConsoleInteraction::listErrors(blocks);
         return;
     }
-    remessa::GravaLinhas(arquivoErros, blocks);
+    try {
+        remessa::GravaListagem(arquivoErros, blocks);
+    } catch (const std::runtime_error& e) {
+        // The listing is what the user needs to correct the data, and the run still has its
+        // outcome to say: it goes to the terminal instead.
+        error(QString::fromStdString(e.what()));
+        ConsoleInteraction::listErrors(blocks);
+        return;
+    }
     information(QStringLiteral("Erros gravados em ") + arquivoErros);
 }

@@ -2,6 +2,7 @@
 
 #include "db/FbInternals.h"
 #include "db/Query.h"
+#include "shell/GravacaoSegura.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +254,9 @@ void Conexao::criaBanco(const QString& database, const QString& usuario, const Q
         att->detach(&st);
         dpb->dispose();
         provider->release();
+        // The engine makes the file readable by its group; it holds patient data.
+        if (ehLocal(database))
+            restringeAoDono(database);
     } catch (const FbException& e) {
         if (dpb)
             dpb->dispose();

@@ -3,6 +3,7 @@
 #include "db/AtualizaEsquema.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "shell/GravacaoSegura.h"
 #include "shell/PastaPrograma.h"
 #include "shell/UserInteraction.h"
 
@@ -279,7 +280,15 @@ void TDataModule1::setTransacao(db::Transaction* transacao)
 void TDataModule1::AbreConexao()
 {
     SQLConn.fecha();
-    SQLConn.abre(db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI"))));
+    // It holds the database password: a copy that others can read is tightened first, and
+    // so is the embedded database file, made group-readable by older versions.
+    restringeAoDono(arquivoPrograma(QStringLiteral("ORVA.INI")));
+    const db::ParametrosConexao parametros =
+        db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI")));
+    const QString database = parametros.valor(QStringLiteral("Database")).trimmed();
+    if (!database.isEmpty() && db::Conexao::ehLocal(database))
+        restringeAoDono(database);
+    SQLConn.abre(parametros);
 }
 
 bool TDataModule1::DataModuleCreate(UserInteraction& user)

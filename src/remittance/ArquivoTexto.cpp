@@ -1,7 +1,9 @@
 #include "remittance/ArquivoTexto.h"
 
+#include "shell/GravacaoSegura.h"
+#include "validation/FuncoesCampos.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -34,15 +36,35 @@ QByteArray CodificaLinhas(const QStringList& linhas)
     return bytes;
 }
 
+namespace {
+
+void grava(const QString& caminho, const QByteArray& bytes)
+{
+    // A half-written file must never be left behind under its final name.
+    GravacaoSegura gravacao(caminho);
+    if (gravacao.arquivo().write(bytes) != bytes.size())
+        falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                  .arg(caminho, gravacao.arquivo().errorString()));
+    gravacao.conclui();
+}
+
+} // namespace
+
 void GravaLinhas(const QString& caminho, const QStringList& linhas)
 {
-    const QByteArray bytes = CodificaLinhas(linhas);
-    // A half-written remittance file must never be left behind under its final name.
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(bytes) != bytes.size()
-        || !arquivo.commit())
-        falha(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                  .arg(caminho, arquivo.errorString()));
+    grava(caminho, CodificaLinhas(linhas));
+}
+
+void GravaListagem(const QString& caminho, const QStringList& linhas)
+{
+    QStringList codificaveis = linhas;
+    for (QString& linha : codificaveis) {
+        for (QChar& c : linha) {
+            if (!CaractereWin1252(c))
+                c = QLatin1Char('?');
+        }
+    }
+    grava(caminho, CodificaLinhas(codificaveis));
 }
 
 QStringList LeLinhas(const QString& caminho)

@@ -7,11 +7,17 @@
 // CR LF after every line, the last one included.
 namespace remessa {
 
-// Writes the lines, replacing the file. Throws std::runtime_error when the file cannot be
-// written or a character has no Windows-1252 code.
+// Writes the lines, replacing the file only once they are all on disk (GravacaoSegura:
+// readable by the owner only). Throws std::runtime_error when the file cannot be written or
+// a character has no Windows-1252 code.
 void GravaLinhas(const QString& caminho, const QStringList& linhas);
 // The bytes GravaLinhas would write.
 QByteArray CodificaLinhas(const QStringList& linhas);
+
+// The error listing saved as text: as GravaLinhas, but a character without a Windows-1252
+// code is written as "?", so that the listing of a refused run is never lost to one
+// character. Throws std::runtime_error only when the file cannot be written.
+void GravaListagem(const QString& caminho, const QStringList& linhas);
 
 // Reads a Windows-1252 file as lines (CR LF, LF or CR ends a line; a final line end does
 // not add an empty line). Throws std::runtime_error when the file cannot be read.

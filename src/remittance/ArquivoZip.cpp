@@ -1,33 +1,47 @@
 #include "remittance/ArquivoZip.h"
 
+#include "shell/GravacaoSegura.h"
+#include "shell/PontoInterrupcao.h"
+
 #include <QFile>
 
 #include <zip.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 namespace remessa {
 
 namespace {
 
+// libzip reports how far it got while it writes the archive on closing.
+void progressoZip(zip_t*, double, void*)
+{
+    pontoInterrupcao("zip-gravando");
+}
+
 // fonte makes the member's source once the archive is open; libzip reads it on closing.
+// The archive is written under a temporary name beside its own (libzip adds a temporary
+// file of its own next to that one) and takes its name only when it is complete.
 ResultadoZip compacta(const QString& caminhoZip, const QString& nomeMembro, const QString& senha,
                       const std::function<zip_source_t*(zip_t*)>& fonte)
 {
     if (QFile::exists(caminhoZip) && !QFile::remove(caminhoZip))
         return ResultadoZip::ErroAbertura;
-    // libzip creates the file only when it closes the archive: make sure now that it can.
-    QFile novo(caminhoZip);
-    if (!novo.open(QIODevice::WriteOnly))
-        return ResultadoZip::ErroAbertura;
-    novo.close();
-    int erro = 0;
-    zip_t* zip =
-        zip_open(QFile::encodeName(caminhoZip).constData(), ZIP_CREATE | ZIP_TRUNCATE, &erro);
-    if (!zip) {
-        QFile::remove(caminhoZip);
+    std::optional<GravacaoSegura> gravacao;
+    try {
+        gravacao.emplace(caminhoZip);
+    } catch (const std::runtime_error&) {
         return ResultadoZip::ErroAbertura;
     }
+    gravacao->arquivo().close(); // libzip writes it by name
+    int erro = 0;
+    zip_t* zip = zip_open(QFile::encodeName(gravacao->caminhoTemporario()).constData(),
+                          ZIP_CREATE | ZIP_TRUNCATE, &erro);
+    if (!zip)
+        return ResultadoZip::ErroAbertura;
+    zip_register_progress_callback_with_state(zip, 0.0, progressoZip, nullptr, nullptr);
 
     zip_source_t* membro = fonte(zip);
     bool ok = membro != nullptr;
@@ -43,14 +57,13 @@ ResultadoZip compacta(const QString& caminhoZip, const QString& nomeMembro, cons
          && zip_file_set_encryption(zip, zip_uint64_t(indice), ZIP_EM_TRAD_PKWARE,
                                     senha.toLatin1().constData())
                 == 0;
-    if (!ok) {
+    if (!ok || zip_close(zip) != 0) {
         zip_discard(zip);
-        QFile::remove(caminhoZip);
         return ResultadoZip::ErroAdicao;
     }
-    if (zip_close(zip) != 0) {
-        zip_discard(zip);
-        QFile::remove(caminhoZip);
+    try {
+        gravacao->conclui();
+    } catch (const std::runtime_error&) {
         return ResultadoZip::ErroAdicao;
     }
     return ResultadoZip::Gravado;

@@ -3,9 +3,14 @@
 #include "db/Conexao.h"
 #include "db/DbError.h"
 #include "db/ServicoBanco.h"
+#include "shell/GravacaoSegura.h"
 #include "shell/PastaPrograma.h"
+#include "shell/PontoInterrupcao.h"
 
 #include <QDir>
+
+#include <optional>
+#include <stdexcept>
 
 namespace remessa {
 
@@ -18,18 +23,31 @@ QString NomeBackupAutomatico(const QDateTime& agora)
 QString BackupAutomatico(db::Conexao& conexao, const QDateTime& agora)
 {
     const QString pasta = QDir(pastaPrograma()).filePath(QStringLiteral("Backups"));
-    if (!QDir().mkpath(pasta))
-        throw db::DbError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
     const QString arquivo = QDir(pasta).filePath(NomeBackupAutomatico(agora));
+    // The whole database: readable by its owner only, and never found truncated under its
+    // name (gbak could not restore it).
+    std::optional<GravacaoSegura> gravacao;
+    try {
+        criaPastaPrivada(pasta);
+        gravacao.emplace(arquivo);
+    } catch (const std::runtime_error& e) {
+        throw db::DbError(QString::fromStdString(e.what()));
+    }
+    gravacao->arquivo().close(); // the backup service writes it by name
     const db::ParametrosConexao parametros = conexao.parametros();
     const QString database = parametros.valor(QStringLiteral("Database")).trimmed();
     conexao.fecha();
     try {
-        db::BackupBanco(database, QDir::toNativeSeparators(arquivo),
-                        {parametros.usuarioServicos(), parametros.senhaServicos()});
-    } catch (...) {
+        db::BackupBanco(database, QDir::toNativeSeparators(gravacao->caminhoTemporario()),
+                        {parametros.usuarioServicos(), parametros.senhaServicos()},
+                        [](const QString&) { pontoInterrupcao("backup-gravando"); });
+        gravacao->conclui();
+    } catch (const db::DbError&) {
         conexao.garanteAberta(); // the program goes on with its connection
         throw;
+    } catch (const std::runtime_error& e) {
+        conexao.garanteAberta();
+        throw db::DbError(QString::fromStdString(e.what()));
     }
     conexao.garanteAberta();
     return QDir::toNativeSeparators(arquivo);

@@ -27,15 +27,17 @@ QDateTime cortaSegundos(const QDateTime& agora)
 } // namespace
 
 void GravaEstatisticaRemessa(db::Conexao& conexao, const EstadoRemessa& estado, const QString& tipo,
-                             const QDateTime& agora)
+                             const QDateTime& agora, db::Transaction* transacao)
 {
     // The identifier is bound like every other value: spliced in unquoted, it made the
     // server compare the text column as a number.
     bool existe = false;
     {
-        db::Query QryCarga(conexao, QStringLiteral("SELECT nu_remessa from TB_REMESSA_ESTATISTICA "
-                                                   "WHERE NU_REMESSA = :nu_rem and "
-                                                   "TP_REMESSA = :TP_REM"));
+        db::Query QryCarga(conexao,
+                           QStringLiteral("SELECT nu_remessa from TB_REMESSA_ESTATISTICA "
+                                          "WHERE NU_REMESSA = :nu_rem and "
+                                          "TP_REMESSA = :TP_REM"),
+                           transacao);
         QryCarga.bind(QStringLiteral("nu_rem"), estado.NuRemessa);
         QryCarga.bind(QStringLiteral("TP_REM"), tipo);
         QryCarga.exec();
@@ -58,7 +60,7 @@ void GravaEstatisticaRemessa(db::Conexao& conexao, const EstadoRemessa& estado, 
     // The header line of an imported file is not a record.
     const int lidos = tipo == QLatin1String("I") ? estado.QtRegLidos - 1 : estado.QtRegLidos;
 
-    db::Query QryCarga(conexao, sql);
+    db::Query QryCarga(conexao, sql, transacao);
     QryCarga.bind(QStringLiteral("nu_rem"), estado.NuRemessa);
     QryCarga.bind(QStringLiteral("dt_cheg"), cortaSegundos(agora));
     QryCarga.bind(QStringLiteral("dt_comp"), estado.DtCompetencia);

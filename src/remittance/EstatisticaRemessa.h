@@ -11,7 +11,8 @@ class UserInteraction;
 
 namespace db {
 class Conexao;
-}
+class Transaction;
+} // namespace db
 
 // A row of TB_REMESSA_ESTATISTICA as the consultation lists it.
 struct LinhaEstatistica
@@ -31,9 +32,11 @@ struct LinhaEstatistica
 // Writes the statistics row of the run, type "E" (export) or "I" (import): updates the
 // row of the same remittance and type when there is one, inserts it otherwise. The
 // arrival time is agora cut to whole seconds; an import does not count its header line.
-// Throws db::DbError when the database refuses.
+// Throws db::DbError when the database refuses. With a transaction (the import's), the row
+// is written in it and stands or falls with the rest of the run.
 void GravaEstatisticaRemessa(db::Conexao& conexao, const EstadoRemessa& estado, const QString& tipo,
-                             const QDateTime& agora = QDateTime::currentDateTime());
+                             const QDateTime& agora = QDateTime::currentDateTime(),
+                             db::Transaction* transacao = nullptr);
 
 // The step that ends an export or an import: when the run had no error and read and
 // counted something, writes the statistics row. A database failure is shown as

@@ -4,6 +4,7 @@
 #include "remittance/ArquivoTexto.h"
 #include "remittance/ArquivoZip.h"
 #include "remittance/FormatoRemessa.h"
+#include "shell/GravacaoSegura.h"
 #include "shell/UserInteraction.h"
 #include "validation/ConstantesRemessa.h"
 #include "validation/ErroConversao.h"
@@ -14,11 +15,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
-#include <QTemporaryFile>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -382,9 +382,10 @@ bool falhou(TValidaCampos& valida, const std::function<void()>& regra)
 // The lines of the remittance, written to a temporary file as they are made, so that a month
 // of any size keeps one line in memory. They reach the chosen name only through grava(),
 // when the month is valid and the user said where; in every other case (a refused month, a
-// cancelled save, an exception) the temporary file goes away with this object. A character
-// without a Windows-1252 code or a failed write is reported by grava(), where the whole file
-// used to be encoded and written: a month refused for its records never fails on them.
+// cancelled save, an exception) the temporary file goes away with this object, and a killed
+// run's is removed by the next one. A character without a Windows-1252 code or a failed
+// write is reported by grava(), where the whole file used to be encoded and written: a month
+// refused for its records never fails on them.
 class LinhasRemessa
 {
 public:
@@ -393,11 +394,15 @@ public:
     {
         // Beside the proposed file; the system's temporary folder when that one is read-only.
         for (const QString& lugar : {pasta, QDir::tempPath()}) {
-            m_arquivo.setFileTemplate(QDir(lugar).filePath(QStringLiteral(".remessa-XXXXXX")));
-            if (m_arquivo.open())
+            try {
+                m_arquivo = std::make_unique<GravacaoSegura>(
+                    QDir(lugar).filePath(QStringLiteral("remessa-em-preparo")));
+                m_erro.clear();
                 return;
+            } catch (const std::runtime_error& e) {
+                m_erro = QString::fromStdString(e.what());
+            }
         }
-        m_erro = m_arquivo.errorString();
     }
 
     void append(const QString& linha)
@@ -405,8 +410,8 @@ public:
         QByteArray bytes = m_codificador.encode(linha);
         bytes += "\r\n";
         m_caractereInvalido = m_caractereInvalido || m_codificador.hasError();
-        if (m_erro.isEmpty() && m_arquivo.write(bytes) != bytes.size())
-            m_erro = m_arquivo.errorString();
+        if (m_erro.isEmpty() && m_arquivo->arquivo().write(bytes) != bytes.size())
+            m_erro = m_arquivo->arquivo().errorString();
     }
 
     // Writes the lines under destino, replacing at once whatever had that name. Throws
@@ -418,21 +423,24 @@ public:
         if (m_caractereInvalido)
             throw std::runtime_error("O texto contém caracteres que não existem na página de "
                                      "código Windows-1252");
-        QSaveFile final(destino);
-        if (m_erro.isEmpty() && (!m_arquivo.flush() || !m_arquivo.seek(0)))
-            m_erro = m_arquivo.errorString();
-        if (m_erro.isEmpty() && !final.open(QIODevice::WriteOnly))
-            m_erro = final.errorString();
-        QByteArray pedaco(1 << 16, Qt::Uninitialized);
-        while (m_erro.isEmpty() && !m_arquivo.atEnd()) {
-            const qint64 lidos = m_arquivo.read(pedaco.data(), pedaco.size());
-            if (lidos <= 0)
-                m_erro = m_arquivo.errorString();
-            else if (final.write(pedaco.constData(), lidos) != lidos)
-                m_erro = final.errorString();
+        if (m_erro.isEmpty() && !m_arquivo->arquivo().flush())
+            m_erro = m_arquivo->arquivo().errorString();
+        QFile linhas(m_erro.isEmpty() ? m_arquivo->caminhoTemporario() : QString());
+        if (m_erro.isEmpty() && !linhas.open(QIODevice::ReadOnly))
+            m_erro = linhas.errorString();
+        if (m_erro.isEmpty()) {
+            GravacaoSegura final(destino);
+            QByteArray pedaco(1 << 16, Qt::Uninitialized);
+            while (m_erro.isEmpty() && !linhas.atEnd()) {
+                const qint64 lidos = linhas.read(pedaco.data(), pedaco.size());
+                if (lidos <= 0)
+                    m_erro = linhas.errorString();
+                else if (final.arquivo().write(pedaco.constData(), lidos) != lidos)
+                    m_erro = final.arquivo().errorString();
+            }
+            if (m_erro.isEmpty())
+                final.conclui();
         }
-        if (m_erro.isEmpty() && !final.commit())
-            m_erro = final.errorString();
         if (!m_erro.isEmpty())
             throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                          .arg(destino, m_erro)
@@ -441,7 +449,7 @@ public:
 
 private:
     QStringEncoder m_codificador;
-    QTemporaryFile m_arquivo;
+    std::unique_ptr<GravacaoSegura> m_arquivo;
     bool m_caractereInvalido = false;
     QString m_erro; // the first failure to write, reported by grava()
 };

@@ -9,12 +9,16 @@
 #include "remittance/FormatoRemessa.h"
 #include "remittance/Protocolo.h"
 #include "shell/Corrida.h"
+#include "shell/PontoInterrupcao.h"
 #include "shell/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/TValidaCampos.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 #include <optional>
@@ -71,6 +75,23 @@ QString MensagemVersaoIncorreta()
     return QStringLiteral("Versão Incorreta ");
 }
 
+bool NomeArquivoRemessaValido(const QString& caminho)
+{
+    // TREG (7 digits) + year (4) + month (01-12) + ".RVA".
+    static const QRegularExpression nome(QStringLiteral("^[0-9]{7}[0-9]{4}(0[1-9]|1[0-2])\\.RVA$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return nome.match(QFileInfo(caminho).fileName()).hasMatch();
+}
+
+QString MensagemNomeInvalido(const QString& caminho)
+{
+    return QStringLiteral("O nome do arquivo %1 não segue o padrão TREG + AAAA + MM + \".RVA\" "
+                          "(por exemplo 1234567202405.RVA): o número da remessa e a competência "
+                          "são tirados do nome. Renomeie o arquivo e importe de novo.")
+               .arg(QFileInfo(caminho).fileName())
+           + QLatin1Char('\r') + NAO_IMPORTADO;
+}
+
 // The state of one run.
 struct ImportaRemessa::Execucao
 {
@@ -100,6 +121,13 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
 {
     ResultadoImportacao resultado;
     m_estado.ErroRemessa = 1; // until the file is committed
+
+    // The remittance number and the competence come from the name: a file named otherwise
+    // would print a meaningless identifier on the protocol and in the statistics row.
+    if (!NomeArquivoRemessaValido(caminho)) {
+        m_user.MostraErro(MensagemNomeInvalido(caminho));
+        return resultado;
+    }
 
     QStringList linhas;
     try {
@@ -209,6 +237,25 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
         m_user.MostraAviso(MensagemNaoImportado());
         return resultado;
     }
+    // The statistics row belongs to the import: committed with its rows or not at all, so a
+    // crash can never leave the data without it (a re-import counts nothing and would not
+    // write it again).
+    m_estado.totaliza();
+    if (m_estado.QtRegLidos != 0 && m_estado.QtTotAt != 0) {
+        try {
+            GravaEstatisticaRemessa(m_dados.SQLConn, m_estado, QStringLiteral("I"),
+                                    QDateTime::currentDateTime(), &transacao);
+        } catch (const db::DbError& erro) {
+            transacao.rollback();
+            m_user.MostraErro(QStringLiteral("Erro na importação: a estatística da remessa não "
+                                             "pôde ser gravada.\r")
+                              + erro.text() + QStringLiteral("\rNada do arquivo foi gravado. ")
+                              + NAO_IMPORTADO);
+            resultado.estatisticaFalhou = true;
+            return resultado;
+        }
+    }
+    pontoInterrupcao("importacao-estatistica");
     try {
         transacao.commit();
     } catch (const db::DbError& erro) {
@@ -216,6 +263,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
                           + erro.text() + QLatin1Char('\r') + NAO_IMPORTADO);
         return resultado;
     }
+    pontoInterrupcao("importacao-confirmada");
     m_estado.ErroRemessa = 0;
     resultado.importado = true;
     m_user.MostraAviso(MensagemImportado());
@@ -478,8 +526,8 @@ void ImportaRemessa::verificaIndividual(Execucao& e)
         const std::optional<QDate> entrada = dataOpcional(v.DtInt);
         const std::optional<QDate> saida = dataOpcional(v.DtSai);
         if (entrada && saida)
-            substitui = ChaveAtendimento{v.Pront, v.Proc.toUpper(), Apara(v.FonteRemu).toUpper(),
-                                         *entrada, *saida};
+            substitui = ChaveAtendimento{v.Pront, MaiusculasWin1252(v.Proc),
+                                         MaiusculasWin1252(Apara(v.FonteRemu)), *entrada, *saida};
         v.ValidaDtSai(MODO_ORV01, substitui);
     });
     c.individual(T3, [&] { v.ValidaTipoAlta(MODO_ORV01); });
@@ -514,8 +562,8 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
     const QDate dtNasc = DataDeTexto(v.DtNasc);
     const QDate dtInt = DataDeTexto(v.DtInt);
     const QDate dtSai = DataDeTexto(v.DtSai);
-    const QString proc = v.Proc.toUpper();
-    const QString fonte = Apara(v.FonteRemu).toUpper();
+    const QString proc = MaiusculasWin1252(v.Proc);
+    const QString fonte = MaiusculasWin1252(Apara(v.FonteRemu));
 
     // Patient: updated from the line when the chart number is known, inserted otherwise.
     // Its code is read here, by the exact chart number.
@@ -557,12 +605,14 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
                                    ":dtnasc,:sexo,:logr,:numero,:compl,:munic,:uf,:cep,:codigo)"),
                     t);
         q.bind(QStringLiteral("pront"), v.Pront).bind(QStringLiteral("kav"), v.Kav);
-        q.bind(QStringLiteral("nome"), Apara(v.Nome).toUpper());
-        q.bind(QStringLiteral("dtnasc"), dtNasc).bind(QStringLiteral("sexo"), v.Sexo.toUpper());
-        q.bind(QStringLiteral("logr"), Apara(v.Logradoro).toUpper());
+        q.bind(QStringLiteral("nome"), MaiusculasWin1252(Apara(v.Nome)));
+        q.bind(QStringLiteral("dtnasc"), dtNasc)
+            .bind(QStringLiteral("sexo"), MaiusculasWin1252(v.Sexo));
+        q.bind(QStringLiteral("logr"), MaiusculasWin1252(Apara(v.Logradoro)));
         q.bind(QStringLiteral("numero"), v.Numero.valor());
-        q.bind(QStringLiteral("compl"), Apara(v.Complemento).toUpper());
-        q.bind(QStringLiteral("munic"), v.CodigoMunic).bind(QStringLiteral("uf"), v.Uf.toUpper());
+        q.bind(QStringLiteral("compl"), MaiusculasWin1252(Apara(v.Complemento)));
+        q.bind(QStringLiteral("munic"), v.CodigoMunic)
+            .bind(QStringLiteral("uf"), MaiusculasWin1252(v.Uf));
         q.bind(QStringLiteral("cep"), v.Cep).bind(QStringLiteral("codigo"), codigo);
         q.exec();
     }
@@ -615,12 +665,14 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
     ins.bind(QStringLiteral("id"), id).bind(QStringLiteral("pront"), v.Pront);
     ins.bind(QStringLiteral("codigo"), codigo);
     ins.bind(QStringLiteral("dtint"), dtInt).bind(QStringLiteral("dtsai"), dtSai);
-    ins.bind(QStringLiteral("tipoalta"), v.TipoAlta.toUpper());
-    ins.bind(QStringLiteral("diagpri"), v.DiagPri.toUpper());
-    ins.bind(QStringLiteral("diagsec"), v.DiagSec.toUpper());
-    ins.bind(QStringLiteral("fonte"), fonte).bind(QStringLiteral("vonn"), v.GuiaVonn.toUpper());
-    ins.bind(QStringLiteral("proc"), proc).bind(QStringLiteral("descproc"), v.DescProc.toUpper());
-    ins.bind(QStringLiteral("regops"), v.RegRso.toUpper());
+    ins.bind(QStringLiteral("tipoalta"), MaiusculasWin1252(v.TipoAlta));
+    ins.bind(QStringLiteral("diagpri"), MaiusculasWin1252(v.DiagPri));
+    ins.bind(QStringLiteral("diagsec"), MaiusculasWin1252(v.DiagSec));
+    ins.bind(QStringLiteral("fonte"), fonte)
+        .bind(QStringLiteral("vonn"), MaiusculasWin1252(v.GuiaVonn));
+    ins.bind(QStringLiteral("proc"), proc)
+        .bind(QStringLiteral("descproc"), MaiusculasWin1252(v.DescProc));
+    ins.bind(QStringLiteral("regops"), MaiusculasWin1252(v.RegRso));
     ins.bind(QStringLiteral("diasuti"), v.DiasUti.valor()).bind(QStringLiteral("compt"), v.Compt);
     ins.bind(QStringLiteral("numnasc"), v.NumNasc).bind(QStringLiteral("docobito"), v.DocObito);
     ins.bind(QStringLiteral("cnpj"), v.CnpjOps).bind(QStringLiteral("codben"), v.CodBen);
@@ -647,10 +699,7 @@ ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& 
     ResultadoImportacao resultado = importacao.executa(caminho);
     estado.totaliza();
     if (estado.ErroRemessa == 0) {
-        if (!RegistraEstatisticaRemessa(dados.SQLConn, estado, QStringLiteral("I"), user)) {
-            resultado.estatisticaFalhou = true;
-            return resultado;
-        }
+        // The statistics row was committed with the rows.
         resultado.arquivoProtocolo =
             ImprimeProtocolo(dados.SQLConn, user, QStringLiteral("I"), estado);
     }

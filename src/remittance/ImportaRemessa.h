@@ -20,7 +20,7 @@ struct ResultadoImportacao
 {
     bool importado = false;         // every line passed and the transaction was committed
     QStringList erros;              // the error listing (empty when nothing failed)
-    bool estatisticaFalhou = false; // committed, but the statistics row was refused
+    bool estatisticaFalhou = false; // the statistics row was refused: nothing was committed
     QString arquivoProtocolo;
 };
 
@@ -65,5 +65,11 @@ ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& 
 QString MensagemImportado();    // "O arquivo foi importado com sucesso."
 QString MensagemNaoImportado(); // "O arquivo não foi importado, favor corrigir os erros."
 QString MensagemVersaoIncorreta();
+
+// True when the file's name is TREG + AAAA + MM + ".RVA" (the extension in any case), the
+// name from which the import takes the remittance number and the competence.
+bool NomeArquivoRemessaValido(const QString& caminho);
+// What the import says, before reading anything, of a file named otherwise.
+QString MensagemNomeInvalido(const QString& caminho);
 
 } // namespace remessa

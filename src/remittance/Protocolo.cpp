@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "reports/Preview.h"
 #include "shell/Aplicacao.h"
+#include "shell/GravacaoSegura.h"
 #include "shell/PastaPrograma.h"
 #include "shell/UserInteraction.h"
 
@@ -237,11 +238,7 @@ QString NomeArquivoProtocolo(const QString& prefixo, const QDateTime& agora)
 QString ImprimeProtocolo(UserInteraction& user, const Protocolo& protocolo, const QDateTime& agora)
 {
     QDir pasta(pastaPrograma());
-    if (!pasta.mkpath(QStringLiteral("Protocolos")))
-        throw std::runtime_error(
-            QStringLiteral("Não foi possível criar a pasta %1")
-                .arg(QDir::toNativeSeparators(pasta.filePath(QStringLiteral("Protocolos"))))
-                .toStdString());
+    criaPastaPrivada(pasta.filePath(QStringLiteral("Protocolos")));
     const QString arquivo = QDir::toNativeSeparators(pasta.filePath(
         QStringLiteral("Protocolos/") + NomeArquivoProtocolo(protocolo.prefixoArquivo, agora)));
 

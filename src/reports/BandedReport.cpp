@@ -1,6 +1,8 @@
 #include "reports/BandedReport.h"
 
 #include <QDir>
+#include "shell/GravacaoSegura.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -213,33 +215,20 @@ void render(const ReportDef& report, QPagedPaintDevice& device, const Progress& 
 
 void savePdf(const ReportDef& report, const QString& path, const Progress& progress)
 {
-    // The pages are written under a temporary name beside the file, readable by the owner
-    // only (reports carry patient data), and take the final name once complete.
-    const QFileInfo destino(path);
-    const auto falha = [&path] {
-        return std::runtime_error(
-            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
-    };
-    QTemporaryFile temporario(destino.absoluteDir().filePath(QLatin1Char('.') + destino.fileName()
-                                                             + QStringLiteral(".XXXXXX")));
-    if (!destino.absoluteDir().exists() || !temporario.open())
-        throw falha();
+    // Reports list patients: the file is readable by its owner only, and a run that stops
+    // midway leaves no truncated PDF under the name.
+    GravacaoSegura file(path);
     {
-        QPdfWriter writer(&temporario);
+        QPdfWriter writer(&file.arquivo());
         writer.setResolution(300);
         writer.setTitle(report.documentTitle);
         writer.setCreator(QStringLiteral("ORVA01"));
         render(report, writer, progress);
     }
-    if (!temporario.flush() || temporario.size() == 0)
-        throw falha();
-    temporario.close();
-    std::error_code erro;
-    std::filesystem::rename(QFile::encodeName(temporario.fileName()).toStdString(),
-                            QFile::encodeName(destino.absoluteFilePath()).toStdString(), erro);
-    if (erro)
-        throw falha();
-    temporario.setAutoRemove(false);
+    if (file.arquivo().size() == 0 || file.arquivo().error() != QFileDevice::NoError)
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo %1").arg(path).toStdString());
+    file.conclui();
 }
 
 ReportPainter::ReportPainter(QPainter& painter, double dotsPerMm, const QFont& baseFont)

@@ -187,6 +187,30 @@ QString PadraoPesquisa(const QString& texto)
     return r;
 }
 
+bool CaractereWin1252(QChar c)
+{
+    // Every byte has a character; 0x80-0x9F hold these (the five unassigned bytes read
+    // back as the control characters of the same number).
+    static const QString FAIXA_80 =
+        QStringLiteral("\u20AC\u0081\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039"
+                       "\u0152\u008D\u017D\u008F\u0090\u2018\u2019\u201C\u201D\u2022\u2013\u2014"
+                       "\u02DC\u2122\u0161\u203A\u0153\u009D\u017E\u0178");
+    return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF)
+           || FAIXA_80.contains(c);
+}
+
+QString MaiusculasWin1252(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r) {
+        // The one-character capital; QString::toUpper would also turn "ß" into "SS".
+        const QChar maiuscula = c.toUpper();
+        if (maiuscula != c && CaractereWin1252(maiuscula))
+            c = maiuscula;
+    }
+    return r;
+}
+
 int ClassificaTexto(const QString& texto)
 {
     if (texto.isEmpty())

@@ -17,6 +17,14 @@ QString CompletaZeros(const QString& texto, int largura); // left zeros, sign ke
 QString AjustaTamanho(const QString& texto, int largura); // right blanks or cut
 QString PadraoPesquisa(const QString& texto);             // pattern for a case-free LIKE
 
+// True when the character has a code in Windows-1252, the code page of the database and of
+// the system's files.
+bool CaractereWin1252(QChar c);
+// The text in capitals without leaving Windows-1252: a letter whose capital is outside it
+// ("µ", "ƒ") or is two letters ("ß") stays as it is, so the text keeps its length and
+// always fits the database's columns.
+QString MaiusculasWin1252(const QString& texto);
+
 // Blanks (and control characters) removed from both ends; the fields of the record and
 // of the fixed-width files are trimmed this way.
 QString Apara(const QString& texto);

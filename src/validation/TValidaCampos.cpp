@@ -291,15 +291,15 @@ void TValidaCampos::CarregaLinha(const QString& linha, const QString& versao,
     };
 
     if (tipoRegistro == QLatin1String("2") || tipoRegistro == QLatin1String("4")) {
-        Nome = campo(1, 60).toUpper();
-        Logradoro = campo(61, 25).toUpper();
+        Nome = MaiusculasWin1252(campo(1, 60));
+        Logradoro = MaiusculasWin1252(campo(61, 25));
         Numero = campo(86, 5);
-        Complemento = campo(91, 15).toUpper();
+        Complemento = MaiusculasWin1252(campo(91, 15));
         CodigoMunic = campo(106, 6);
-        Uf = campo(112, 2).toUpper();
+        Uf = MaiusculasWin1252(campo(112, 2));
         Cep = campo(114, 8);
         DtNasc = campo(122, 8);
-        Sexo = campo(130, 1).toUpper();
+        Sexo = MaiusculasWin1252(campo(130, 1));
         Kav = campo(131, 15);
         Proc = campo(146, 10);
         DiagPri = campo(156, 4);
@@ -308,7 +308,7 @@ void TValidaCampos::CarregaLinha(const QString& linha, const QString& versao,
         DtSai = campo(172, 8);
         TipoAlta = campo(180, 2);
         FonteRemu = campo(182, 2 - d);
-        DescProc = campo(184 - d, 40).toUpper();
+        DescProc = MaiusculasWin1252(campo(184 - d, 40));
         RegRso = campo(224 - d, 6);
         CnpjOps = campo(230 - d, 14);
         CodBen = campo(244 - d, 30);

@@ -3,6 +3,7 @@
 #include "support/QtGtest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -15,10 +16,16 @@ class ExportaRemessaCliTest : public BancoTeste
 protected:
     // Runs orva01-cli with the test's program folder; the test's own connection is closed
     // meanwhile, as the embedded engine keeps the file to one process.
-    int cli(const QStringList& args)
+    // interrompe: the moment at which the child kills itself (ORVA01_INTERROMPE); -1 is
+    // returned when it did.
+    int cli(const QStringList& args, const QString& interrompe = QString())
     {
         conexao().fecha();
         QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        if (!interrompe.isEmpty())
+            ambiente.insert(t("ORVA01_INTERROMPE"), interrompe);
+        p.setProcessEnvironment(ambiente);
         p.start(t(ORVA_CLI), args);
         EXPECT_TRUE(p.waitForFinished(120000));
         saidaPadrao = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
@@ -55,6 +62,65 @@ TEST_F(ExportaRemessaCliTest, ExitCodeIsZeroOnlyWhenTheFileWasWritten)
     EXPECT_TRUE(QFileInfo::exists(QDir(saida).filePath(t("1234567201304.ZIP"))));
 
     EXPECT_EQ(cli({t("exporta-remessa"), t("--competencia"), t("2013")}), 1);
+}
+
+constexpr auto SO_DONO = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QFileDevice::Permissions modo(const QString& caminho)
+{
+    return QFile::permissions(caminho)
+           & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+}
+
+QStringList restos(const QString& pasta)
+{
+    return QDir(pasta).entryList({t(".orva-parcial.*")}, QDir::Files | QDir::Hidden);
+}
+
+QStringList finais(const QString& pasta, const char* filtro)
+{
+    return QDir(pasta).entryList({t(filtro)}, QDir::Files);
+}
+
+TEST_F(ExportaRemessaCliTest, KilledWhileWritingArchiveOrBackupLeavesNoFileUnderItsName)
+{
+    criaBanco();
+    executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
+    const QString saida = QDir(pasta()).filePath(t("saida"));
+    QDir().mkpath(saida);
+    const QString backups = QDir(pasta()).filePath(t("Backups"));
+    const QStringList exporta{t("exporta-remessa"), t("--competencia"), t("042013"), t("--saida"),
+                              saida};
+
+    // Killed while libzip writes the archive: the remittance file is whole, no archive.
+    EXPECT_EQ(cli(exporta, t("zip-gravando")), -1) << saidaPadrao.toStdString();
+    EXPECT_EQ(finais(saida, "*"), QStringList{t("1234567201304.RVA")});
+    EXPECT_FALSE(restos(saida).isEmpty());
+
+    // Killed while the database is backed up: the archive is there and the previous run's
+    // leftovers are gone; no backup under a final name.
+    EXPECT_EQ(cli(exporta, t("backup-gravando")), -1) << saidaPadrao.toStdString();
+    EXPECT_EQ(finais(saida, "*"), (QStringList{t("1234567201304.RVA"), t("1234567201304.ZIP")}));
+    EXPECT_TRUE(restos(saida).isEmpty()) << restos(saida).join(u' ').toStdString();
+    EXPECT_TRUE(finais(backups, "*.gbk").isEmpty());
+    EXPECT_FALSE(restos(backups).isEmpty());
+
+    // A whole run: every file in place, readable by its owner only, no leftovers.
+    ASSERT_EQ(cli(exporta), 0) << saidaPadrao.toStdString();
+    EXPECT_TRUE(restos(backups).isEmpty()) << restos(backups).join(u' ').toStdString();
+    const QStringList gbk = finais(backups, "*.gbk");
+    ASSERT_EQ(gbk.size(), 1);
+    const QString protocolos = QDir(pasta()).filePath(t("Protocolos"));
+    const QStringList pdfs = finais(protocolos, "*.pdf");
+    ASSERT_FALSE(pdfs.isEmpty());
+    for (const QString& arquivo :
+         {QDir(backups).filePath(gbk.first()), QDir(protocolos).filePath(pdfs.first()),
+          QDir(saida).filePath(t("1234567201304.RVA")),
+          QDir(saida).filePath(t("1234567201304.ZIP"))})
+        EXPECT_EQ(modo(arquivo), SO_DONO) << arquivo.toStdString();
+    for (const QString& pastaCriada : {backups, protocolos})
+        EXPECT_EQ(modo(pastaCriada), SO_DONO | QFileDevice::ExeOwner) << pastaCriada.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(backups).filePath(gbk.first())).size() > 0);
 }
 
 } // namespace

@@ -200,6 +200,17 @@ TEST(FormatoRemessa, FileIsWindows1252WithCrLfAfterEveryLine)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1A\xC7\xC3O\r\n3\r\n"));
     EXPECT_EQ(LeLinhas(caminho), (QStringList{QStringLiteral("1AÇÃO"), QStringLiteral("3")}));
-    // A character outside the code page is refused, not replaced.
+    // A character outside the code page is refused, not replaced; the file stays as it was.
     EXPECT_THROW(GravaLinhas(caminho, {QStringLiteral("日本")}), std::runtime_error);
+    EXPECT_EQ(LeLinhas(caminho), (QStringList{QStringLiteral("1AÇÃO"), QStringLiteral("3")}));
+    // It holds patient data: its owner only.
+    EXPECT_EQ(f.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // The error listing writes what the code page cannot hold as "?", never failing on it.
+    const QString listagem = pasta.filePath(QStringLiteral("erros.txt"));
+    GravaListagem(listagem, {QStringLiteral("    P1 - JOSÉ ΜΑΡΙΑ 日本 µ"), QString()});
+    QFile l(listagem);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    EXPECT_EQ(l.readAll(), QByteArray("    P1 - JOS\xC9 ????? ?? \xB5\r\n\r\n"));
 }

@@ -635,11 +635,20 @@ TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
     };
     QString saida;
     const QString erros = QDir(pasta()).filePath(t("erros.txt"));
-    const QString ruim =
-        arquivo({cabecalho(), linhaInternacao("P001"), poe(linhaConsolidado(), 363, t("  12A "))},
-                "1234567202404.RVA");
+    // A patient without street whose name holds "µ" (its capital is not in Windows-1252),
+    // and a quantity that is not a number.
+    RegistroIndividual semRua = internacao("P001");
+    semRua.Nome = t("maria µ");
+    semRua.Logr.clear();
+    const QString ruim = arquivo({cabecalho(), LinhaIndividual(TIPO_INTERNACAO, semRua),
+                                  poe(linhaConsolidado(), 363, t("  12A "))},
+                                 "1234567202404.RVA");
     EXPECT_EQ(cli({ruim, t("--erros"), erros}, saida), 1) << saida.toStdString();
-    EXPECT_EQ(LeLinhas(erros).mid(0, 3),
+    const QStringList listagem = LeLinhas(erros);
+    EXPECT_EQ(listagem.mid(0, 3),
+              (QStringList{t("    CADASTRO DE PACIENTES "), t("    P001 - MARIA µ"),
+                           t("    ") + MensagemErro(t("03"))}));
+    EXPECT_EQ(listagem.mid(4, 3),
               (QStringList{t("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS "),
                            t("     Procedimento: 0301010048"), t("    ") + MensagemErro(t("78"))}));
     EXPECT_TRUE(saida.contains(MensagemNaoImportado())) << saida.toStdString();
@@ -653,6 +662,96 @@ TEST_F(ImportaRemessaTest, CommandLineExitsWithZeroOnlyForACommittedFile)
 
     EXPECT_EQ(cli({}, saida), 2); // no file named: a usage error
     EXPECT_EQ(cli({QDir(pasta()).filePath(t("nenhum.RVA"))}, saida), 1);
+    EXPECT_EQ(cli({QDir(pasta()).filePath(t("1234567202403.RVA"))}, saida), 1); // missing
+
+    // A listing that cannot be written goes to the terminal, and the outcome is still said.
+    const QString semPasta = QDir(pasta()).filePath(t("nenhuma/erros.txt"));
+    EXPECT_EQ(cli({ruim, t("--erros"), semPasta}, saida), 1);
+    EXPECT_TRUE(saida.contains(t("     Procedimento: 0301010048"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(MensagemNaoImportado())) << saida.toStdString();
+}
+
+TEST_F(ImportaRemessaTest, NamesKeepLettersWhoseCapitalIsOutsideTheCodePage)
+{
+    // "µ" and "ƒ" used to become Greek and Latin-B capitals the database could not store, and
+    // "ß" two letters that no longer fit a 60-character name.
+    RegistroIndividual comMicro = internacao("P001");
+    comMicro.Nome = t("joão µ ƒ silva");
+    comMicro.Logr = t("rua straße");
+    RegistroIndividual longo = internacao("P002", 10, 12);
+    longo.Nome = t("ß") + QString(59, QLatin1Char('a'));
+    const auto r = importa({cabecalho(), LinhaIndividual(TIPO_INTERNACAO, comMicro),
+                            LinhaIndividual(TIPO_INTERNACAO, longo)});
+    ASSERT_TRUE(r.importado) << user.textos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(
+        linhas(conexao(), t("select NOME, LOGR from DORV200 order by PRONT")),
+        (QStringList{t("NOME=JOÃO µ ƒ SILVA|LOGR=RUA STRAßE"),
+                     t("NOME=ß") + QString(59, QLatin1Char('A')) + t("|LOGR=RUA DAS FLORES")}));
+}
+
+TEST_F(ImportaRemessaTest, FileNotNamedAsARemittanceIsRefusedBeforeReading)
+{
+    const QStringList mes{cabecalho(), linhaInternacao("P001"), linhaConsolidado()};
+    for (const char* nome :
+         {"remessa.RVA", "123456720240.RVA", "1234567202413.RVA", "1234567202400.RVA",
+          "A234567202405.RVA", "1234567202405.TXT", "1234567202405.RVA.bak"}) {
+        SCOPED_TRACE(nome);
+        const QString caminho = arquivo(mes, nome);
+        const auto r = importaCaminho(caminho);
+        EXPECT_FALSE(r.importado);
+        EXPECT_EQ(user.mensagens, (QList<ScriptedInteraction::Mensagem>{
+                                      {t("MostraErro"), MensagemNomeInvalido(caminho)}}));
+        EXPECT_TRUE(user.mensagens[0].texto.contains(t(nome)));
+        EXPECT_TRUE(user.listagens.isEmpty());
+        nadaGravado();
+    }
+    // The extension in any case is the remittance's.
+    EXPECT_TRUE(importaCaminho(arquivo(mes, "1234567202405.rva")).importado);
+    EXPECT_EQ(estado.NuRemessa, t("1234567202405"));
+}
+
+// The import in a child process that kills itself at a named moment (ORVA01_INTERROMPE), as
+// a power cut would.
+TEST_F(ImportaRemessaTest, KilledImportKeepsDataAndStatisticsTogether)
+{
+    auto importaMorto = [&](const QString& caminho, const char* ponto) {
+        dados.SQLConn.fecha();
+        conexao().fecha();
+        QProcess p;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(t("ORVA01_INTERROMPE"), t(ponto));
+        p.setProcessEnvironment(ambiente);
+        p.start(t(ORVA_CLI), {t("importa-remessa"), caminho});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << ponto;
+        conexao().garanteAberta();
+    };
+    const char* const ESTATISTICA = "select NU_REMESSA, QT_AT_INT, QT_AT_CON, QT_TOT_AT, "
+                                    "QT_REG_LIDOS, QT_REG_INSERIDOS from TB_REMESSA_ESTATISTICA "
+                                    "order by NU_REMESSA";
+
+    // Killed right after the commit: the rows and their statistics row are there.
+    const QString maio = arquivo({cabecalho(), linhaInternacao("P001"), linhaConsolidado("30")});
+    importaMorto(maio, "importacao-confirmada");
+    EXPECT_EQ(conta("DORV300"), 1);
+    EXPECT_EQ(linhas(conexao(), t(ESTATISTICA)),
+              QStringList{t("NU_REMESSA=1234567202405|QT_AT_INT=1|QT_AT_CON=30|QT_TOT_AT=31|"
+                            "QT_REG_LIDOS=2|QT_REG_INSERIDOS=2")});
+
+    // Killed with the statistics written but not committed: nothing of the file, and the
+    // next run imports it whole, statistics included.
+    const QString junho =
+        arquivo({cabecalho(), linhaInternacao("P002", 3, 6), linhaConsolidado("7", "062024")},
+                "1234567202406.RVA");
+    importaMorto(junho, "importacao-estatistica");
+    EXPECT_EQ(conta("DORV300"), 1);
+    EXPECT_EQ(conta("TB_REMESSA_ESTATISTICA"), 1);
+    dados.SQLConn.garanteAberta();
+    ASSERT_TRUE(importaCaminho(junho).importado);
+    EXPECT_EQ(conta("DORV300"), 2);
+    EXPECT_EQ(linhas(conexao(), t(ESTATISTICA)).value(1),
+              t("NU_REMESSA=1234567202406|QT_AT_INT=1|QT_AT_CON=7|QT_TOT_AT=8|QT_REG_LIDOS=2|"
+                "QT_REG_INSERIDOS=2"));
 }
 
 } // namespace

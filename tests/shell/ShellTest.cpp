@@ -4,6 +4,7 @@
 #include "db/DataModule1.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "remittance/ArquivoTexto.h"
 #include "shell/ConsultaSql.h"
 #include "shell/Corrida.h"
 #include "shell/Cores.h"
@@ -21,6 +22,7 @@
 #include "shell/ui/Tfrm_Erros.h"
 #include "shell/ui/Tfrm_progresso.h"
 #include "support/ScriptedInteraction.h"
+#include "validation/FuncoesCampos.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -586,7 +588,7 @@ void ShellTest::consultaFiltra_data()
     QTest::addColumn<QStringList>("codigos");
     QTest::newRow("vazio ordena pela chave")
         << "NOME"
-        << "" << false << QStringList{"2", "10", "12", "120", "A12"};
+        << "" << false << QStringList{"2", "10", "12", "120", "A12", "30"};
     QTest::newRow("JOÃO com e sem acento") << "NOME"
                                            << "JOÃO" << false << QStringList{"10", "12"};
     QTest::newRow("joao só sem acento") << "NOME"
@@ -597,6 +599,9 @@ void ShellTest::consultaFiltra_data()
                                                           << "A12" << false << QStringList{"A12"};
     QTest::newRow("TemWhere junta com And") << "NOME"
                                             << "JO" << true << QStringList{"12"};
+    // Their capitals are outside Windows-1252 (or two letters): typed as they are.
+    QTest::newRow("ß fica como é") << "NOME"
+                                   << "ß" << false << QStringList{"30"};
 }
 
 void ShellTest::consultaFiltra()
@@ -607,11 +612,9 @@ void ShellTest::consultaFiltra()
     QFETCH(QStringList, codigos);
     Programa p;
     p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
-    const QList<QPair<const char*, const char*>> linhas = {{"10", "JOAO DA SILVA"},
-                                                           {"12", "JOÃO PEREIRA"},
-                                                           {"2", "ANA"},
-                                                           {"120", "PEDRO"},
-                                                           {"A12", "RUI"}};
+    const QList<QPair<const char*, const char*>> linhas = {
+        {"10", "JOAO DA SILVA"}, {"12", "JOÃO PEREIRA"}, {"2", "ANA"},
+        {"120", "PEDRO"},        {"A12", "RUI"},         {"30", "ZÉ µß"}};
     for (const auto& [codigo, nome] : linhas) {
         db::Query q(p.dados.SQLConn,
                     QStringLiteral("insert into PESQUISA values (:codigo, :nome)"));
@@ -629,7 +632,7 @@ void ShellTest::consultaFiltra()
     consulta.show();
     consulta.ChaveIndice->setCurrentText(chave);
     QTest::keyClicks(consulta.Edit1, valor);
-    QCOMPARE(consulta.Edit1->text(), valor.toUpper());
+    QCOMPARE(consulta.Edit1->text(), MaiusculasWin1252(valor));
     QStringList achados;
     for (int r = 0; r < consulta.linhas(); ++r)
         achados.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
@@ -852,6 +855,16 @@ void ShellTest::errosSalvaVazioELinhaComIgual()
     QVERIFY(g.open(QIODevice::ReadOnly));
     QCOMPARE(g.readAll(), QByteArray("   CADASTRO DE PACIENTE \r\n   000123 - JOS\xC9 = FILHO\r\n"
                                      "\r\n   Nome Inv\xE1lido\r\n"));
+    // Owner only: it names patients.
+    QCOMPARE(g.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    // A character Windows-1252 cannot hold is saved as "?"; the listing is not lost.
+    janela.adicionaLinhas({QStringLiteral("   000124 - \u039CARIA \u65E5")});
+    user.arquivos.enqueue(log);
+    janela.Salvar->click();
+    QVERIFY(user.mensagens.isEmpty());
+    QCOMPARE(remessa::LeLinhas(log).last(), QStringLiteral("   000124 - ?ARIA ?"));
     // Cancelling writes nothing.
     janela.Salvar->click();
     QVERIFY(user.mensagens.isEmpty());

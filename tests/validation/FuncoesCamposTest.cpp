@@ -4,6 +4,8 @@
 #include "validation/Relogio.h"
 #include "support/QtGtest.h"
 
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -113,6 +115,36 @@ TEST(PadraoPesquisa, MaiusculasEAcentosComoCuringa)
     EXPECT_EQ(PadraoPesquisa(t("joão da conceição")), t("JO_O DA CONCEI__O"));
     EXPECT_EQ(PadraoPesquisa(t("ÁGUA ñ ü 1º")), t("_GUA ñ ü 1_"));
     EXPECT_EQ(PadraoPesquisa(t("ªºÀÁÂÃÇÈÉÊÌÍÎÓÔÕÚàáâãçèéêìíîóôõú")), QString(32, QLatin1Char('_')));
+}
+
+TEST(MaiusculasWin1252, CapitalsThatStayInTheCodePage)
+{
+    const struct
+    {
+        const char* texto;
+        const char* maiusculas;
+    } casos[] = {
+        {"joão da conceição", "JOÃO DA CONCEIÇÃO"},
+        {"ÿ š œ ž é ñ ü", "Ÿ Š Œ Ž É Ñ Ü"},
+        // Capitals outside Windows-1252 or of two letters: the letter stays.
+        {"µa ƒb ßc", "µA ƒB ßC"},
+        {"1º ª ÷ × 9", "1º ª ÷ × 9"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(MaiusculasWin1252(t(c.texto)), t(c.maiusculas)) << c.texto;
+    // Never longer: a 60-character name still fits its column.
+    EXPECT_EQ(MaiusculasWin1252(QString(60, QChar(0xDF))).size(), 60);
+
+    // Every character the code page holds, and only those.
+    QStringDecoder decodifica("windows-1252");
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(char(b));
+    const QString codigos = decodifica.decode(todos);
+    for (const QChar c : codigos)
+        EXPECT_TRUE(CaractereWin1252(c)) << int(c.unicode());
+    for (const char16_t c : {u'\u039C', u'\u0191', u'\u65E5', u'\uFFFD', u'\u0100'})
+        EXPECT_FALSE(CaractereWin1252(QChar(c))) << unsigned(c);
 }
 
 TEST(KavValido, AsDuasFamilias)

@@ -4,6 +4,7 @@
 #include "shell/ConsultaSql.h"
 #include "shell/Guard.h"
 #include "shell/ui/Named.h"
+#include "validation/FuncoesCampos.h"
 
 #include <QAbstractTableModel>
 #include <QBrush>
@@ -145,7 +146,8 @@ TF_ConsultaQuery::TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, 
     resize(720, 460);
 
     connect(Edit1, &QLineEdit::textEdited, this, [this](const QString& texto) {
-        const QString maiusculo = texto.toUpper();
+        // The value is bound to the search: it must stay in the database's code page.
+        const QString maiusculo = MaiusculasWin1252(texto);
         if (maiusculo != texto) {
             const int cursor = Edit1->cursorPosition();
             Edit1->setText(maiusculo);

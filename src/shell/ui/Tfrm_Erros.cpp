@@ -1,20 +1,17 @@
 #include "shell/ui/Tfrm_Erros.h"
 
+#include "remittance/ArquivoTexto.h"
 #include "shell/Guard.h"
 #include "shell/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
-
-#include <stdexcept>
 
 Tfrm_Erros::Tfrm_Erros(UserInteraction& user, QWidget* parent)
     : QDialog(parent)
@@ -71,27 +68,12 @@ void Tfrm_Erros::SalvarClick()
                                       QDir::current().filePath(QStringLiteral("LogErros.Txt")));
     if (caminho.isEmpty())
         return;
-    guard(m_user, [&] {
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                         .arg(caminho, arquivo.errorString())
-                                         .toStdString());
-        // One line per memo line, in the Windows-1252 text of the system's files.
-        QStringList linhas;
-        if (!Memo1->document()->isEmpty()) {
-            for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next())
-                linhas.append(b.text());
-        }
-        QStringEncoder codifica("windows-1252");
-        QByteArray bytes;
-        for (const QString& l : linhas) {
-            bytes += QByteArray(codifica(l));
-            bytes += "\r\n";
-        }
-        if (arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-            throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                         .arg(caminho, arquivo.errorString())
-                                         .toStdString());
-    });
+    // One line per memo line, in the Windows-1252 text of the system's files; a character
+    // the code page cannot hold is written as "?" instead of losing the listing.
+    QStringList linhas;
+    if (!Memo1->document()->isEmpty()) {
+        for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next())
+            linhas.append(b.text());
+    }
+    guard(m_user, [&] { remessa::GravaListagem(caminho, linhas); });
 }
