@@ -73,6 +73,8 @@ TfrmExportaTexto::TfrmExportaTexto(TDataModule1& dados, UserInteraction& user, E
             QStringLiteral("2005 a 30000; setas para cima e para baixo mudam o ano"));
         rotuloAno->setBuddy(edtAno);
         UpDown1 = new UpDownEdit(edtMes, 1, 12, corpo);
+        // A third digit is typed over the month (see edtMesChange): no two-digit validator.
+        edtMes->setValidator(nullptr);
         UpDown1->setObjectName(QStringLiteral("UpDown1"));
         UpDown2 = new UpDownEdit(edtAno, ANO_MINIMO, ANO_MAXIMO, corpo);
         UpDown2->setObjectName(QStringLiteral("UpDown2"));
