@@ -305,6 +305,8 @@ Tfrm_Cad_AltaPaciente::Tfrm_Cad_AltaPaciente(TDataModule1& dados, UserInteractio
         aoF2(n, [this] { ConsultaMotivo(); });
     aoSair(Cod_Alta, [this](QWidget* destino) { Cod_AltaExit(destino); });
     aoSair(NR_NASC, [this](QWidget*) { NR_NASCExit(); });
+    // The certificate boxes appear as the number is typed, so that Enter reaches them.
+    connect(NR_NASC, &QLineEdit::textEdited, this, [this] { mostraDocumentosNascidos(); });
     connect(Cod_Alta, &QLineEdit::textChanged, this, [this] { mostraMotivo(); });
     connect(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this,
             [this](const QDate& data) { DateTimePicker1->setText(data.toString(DATA)); });
@@ -515,8 +517,14 @@ void Tfrm_Cad_AltaPaciente::AtualizaNascidos()
     if (!MotivoObito(Cod_Alta->text()))
         somenteLeitura(DOC_OBITO);
     somenteLeitura(NR_NASC);
-    if (ProcedimentoDeParto(m_dados.CDS_ALTA_INT.texto(QStringLiteral("PROC_REA")).trimmed()))
+    const ClientDataset& ds = m_dados.CDS_ALTA_INT;
+    if (ds.ativo() && ProcedimentoDeParto(ds.texto(QStringLiteral("PROC_REA")).trimmed()))
         editavel(NR_NASC);
+    mostraDocumentosNascidos();
+}
+
+void Tfrm_Cad_AltaPaciente::mostraDocumentosNascidos()
+{
     const QString n = CompletaZeros(NR_NASC->text(), 2);
     static const QStringList quantidades = {QStringLiteral("00"), QStringLiteral("01"),
                                             QStringLiteral("02"), QStringLiteral("03"),
@@ -534,8 +542,9 @@ void Tfrm_Cad_AltaPaciente::Cod_AltaExit(QWidget* destino)
 {
     if (!editando() || destino == Cancelar)
         return;
-    // Going back to the discharge date keeps the focus there.
-    const bool moveFoco = destino != DateTimePicker1;
+    // Going forward (Enter, Tab) the focus lands on the box the reason asks for; a click
+    // elsewhere keeps its place.
+    const bool moveFoco = destino == DOC_OBITO || destino == DIAS_UTI;
     if (!MotivoObito(Cod_Alta->text())) {
         DOC_OBITO->clear();
         guard(m_user, [&] {

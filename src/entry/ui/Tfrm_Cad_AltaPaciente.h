@@ -70,6 +70,7 @@ private:
     void carregaCampos();
     void gravaCampos();
     void mostraMotivo();
+    void mostraDocumentosNascidos();
     void selecionaLinhaAtual();
     void fechaTabelas();
 

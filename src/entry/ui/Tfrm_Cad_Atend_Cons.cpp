@@ -239,7 +239,7 @@ Tfrm_Cad_Atend_Cons::Tfrm_Cad_Atend_Cons(TDataModule1& dados, UserInteraction& u
     aoSair(co_procedimento, [this](QWidget* destino) { exitProcedimento(destino); });
     aoSair(dt_competencia, [this](QWidget* destino) { exitCompetencia(destino); });
     aoSair(nu_quantidade, [this](QWidget* destino) { exitQuantidade(destino); });
-    aoSair(Cod_fonte, [this](QWidget*) { Cod_fonteExit(); });
+    aoSair(Cod_fonte, [this](QWidget* destino) { Cod_fonteExit(destino); });
 
     connect(co_procedimento, &QLineEdit::textChanged, this, [this] {
         grava("CO_PROCEDIMENTO", co_procedimento->text());
@@ -732,12 +732,14 @@ void Tfrm_Cad_Atend_Cons::Cod_RSOChange()
               [&] { edtRSO->setText(m_dados.CDS_Consolidado.texto(QStringLiteral("DESC_OPER"))); });
 }
 
-void Tfrm_Cad_Atend_Cons::Cod_fonteExit()
+void Tfrm_Cad_Atend_Cons::Cod_fonteExit(QWidget* destino)
 {
     if (!editando())
         return;
     if (fonte() != QLatin1String("1")) {
-        FocoSeguro(BitBtn4);
+        // On to "Salvar", unless the clerk went back to another field.
+        if (destino != co_procedimento && destino != dt_competencia && destino != nu_quantidade)
+            FocoSeguro(BitBtn4);
         desabilitaOperadora();
         return;
     }

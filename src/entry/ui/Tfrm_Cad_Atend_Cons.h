@@ -33,7 +33,7 @@ public:
     void dt_competenciaChange();
     void Cod_fonteChange();
     void Cod_RSOChange();
-    void Cod_fonteExit();
+    void Cod_fonteExit(QWidget* destino);
 
     bool editando() const;
     bool incluindo() const;
