@@ -184,7 +184,7 @@ Tfrm_Cad_AltaPaciente::Tfrm_Cad_AltaPaciente(TDataModule1& dados, UserInteractio
     legenda(QStringLiteral("Prontuário"), PRONTUARIO, 0);
     grade->addLayout(linhaDe({PRONTUARIO, DBEdit1}), linha++, 1);
     legenda(QStringLiteral("Data Internação"), DT_INTERNACAO, 0);
-    auto* lCompt = new QLabel(QStringLiteral("Competencia"), pagina);
+    auto* lCompt = new QLabel(QStringLiteral("   Competencia"), pagina);
     lCompt->setBuddy(COMPETENCIA);
     grade->addLayout(linhaDe({DT_INTERNACAO, lCompt, COMPETENCIA}), linha++, 1);
     legenda(QStringLiteral("Data Saída"), DateTimePicker1, 0);
@@ -308,6 +308,12 @@ Tfrm_Cad_AltaPaciente::Tfrm_Cad_AltaPaciente(TDataModule1& dados, UserInteractio
     // The certificate boxes appear as the number is typed, so that Enter reaches them.
     connect(NR_NASC, &QLineEdit::textEdited, this, [this] { mostraDocumentosNascidos(); });
     connect(Cod_Alta, &QLineEdit::textChanged, this, [this] { mostraMotivo(); });
+    // The calendar opens on the date typed.
+    connect(DateTimePicker1, &QLineEdit::textEdited, this, [this] {
+        const QDate data = QDate::fromString(DateTimePicker1->text(), DATA);
+        if (data.isValid())
+            DateTimePicker2->setDate(data);
+    });
     connect(DateTimePicker2->calendarWidget(), &QCalendarWidget::clicked, this,
             [this](const QDate& data) { DateTimePicker1->setText(data.toString(DATA)); });
     connect(DateTimePicker2->calendarWidget(), &QCalendarWidget::activated, this,
