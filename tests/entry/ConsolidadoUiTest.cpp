@@ -294,8 +294,23 @@ TEST_F(ConsolidadoUiTest, TheSheetPrintsTheRowTheListStandsOn)
 {
     consolidado("0301010048", "052013", "35", "1", "654321");
     consolidado("0301010048", "052013", "12", "2");
+    consolidado("0301010048", "042013", "9", "2");
     abre<Tfrm_Cad_Atend_Cons>();
-    pesquisa("052013");
+    // Six characters are a competence, anything else part of a procedure code.
+    pesquisa("062013");
+    EXPECT_EQ(mensagens(), QStringList{t("Nenhum lançamento consolidado foi encontrado")});
+    EXPECT_EQ(foco(), "NOME");
+    pesquisa("0048");
+    EXPECT_EQ(lista().size(), 3);
+    // F2: the lookup of consolidated rows; by its first key, the competence.
+    naProximaJanela([&](QDialog& consulta) {
+        EXPECT_EQ(consulta.windowTitle(), "Consulta Tabela de Consolidado");
+        escreve("05");
+        tecla(Qt::Key_Return, Qt::NoModifier, 4);
+    });
+    digita("NOME", "");
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(texto("NOME"), "052013");
     ASSERT_EQ(lista().size(), 2);
     controle<QTableView>("DBGrid1")->setFocus();
     // Stand on the source-2 row, whichever place it has.
