@@ -141,6 +141,26 @@ TEST_F(AltaUiTest, AnOpenInternmentIsDischargedWithBirthsAndFoundUnderFinalizada
     pesquisa("Finalizada", "");
     EXPECT_EQ(lista(), QStringList{"P1"});
     fotografa("Tfrm_Cad_AltaPaciente-lista");
+
+    // The discharge date corrected: the row's own stored period is no overlap, but
+    // another internment of the patient is.
+    altera("P1");
+    EXPECT_EQ(texto("DateTimePicker1"), "25/05/2013");
+    internacao(3, "P1", "0303010037", QDate(2013, 5, 19));
+    executa("update DORV300 set DT_INT = '2013-05-15' where ID_INTERNACAO = 3");
+    digita("DateTimePicker1", "27052013");
+    clica("Salvar");
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(linha(1), "27-MAY-2013|61|2|2|12345678901|12345678902|-|052013");
+    executa("update DORV300 set DT_INT = '2013-05-21', DT_SAI = '2013-05-22' where "
+            "ID_INTERNACAO = 3");
+    clica("Alterar"); // the same row: a save does not search again
+    EXPECT_EQ(texto("DateTimePicker1"), "27/05/2013");
+    digita("DateTimePicker1", "28052013");
+    clica("Salvar");
+    EXPECT_EQ(mensagens(), QStringList{t("Sobreposição de Internações")});
+    clica("Cancelar");
+    executa("delete from DORV300 where ID_INTERNACAO = 3");
     pesquisa("EmAberto", "p 1"); // blanks removed, upper case
     EXPECT_EQ(mensagens(), QStringList{t("Nenhum prontuário foi Encontrado.")});
     EXPECT_EQ(foco(), "NOME");

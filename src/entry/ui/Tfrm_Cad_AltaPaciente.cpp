@@ -507,6 +507,12 @@ void Tfrm_Cad_AltaPaciente::AlterarClick()
         return;
     DateTimePicker2->setDate(Relogio::hoje());
     const QDate saida = dataDe(ds.value(QStringLiteral("DT_SAI")));
+    m_altaGravada.reset();
+    if (saida.isValid())
+        m_altaGravada = ChaveAtendimento{ds.texto(QStringLiteral("PRONT")),
+                                         ds.texto(QStringLiteral("PROC_REA")),
+                                         ds.texto(QStringLiteral("FONTE_REMU")),
+                                         dataDe(ds.value(QStringLiteral("DT_INT"))), saida};
     if (saida.isValid()) {
         DateTimePicker1->setText(saida.toString(DATA));
         DateTimePicker2->setDate(saida);
@@ -676,7 +682,9 @@ void Tfrm_Cad_AltaPaciente::SalvarClick()
         valida.Modalidade = campo("CO_MODALIDADE");
         valida.DtInt = ddmmyyyy("DT_INT");
         valida.DtSai = ddmmyyyy("DT_SAI");
-        if (!regra([&] { valida.ValidaDtSai(MODO_ORV01); }, DateTimePicker1))
+        // A corrected discharge date is compared with the patient's other internments,
+        // not with the period this row had until now.
+        if (!regra([&] { valida.ValidaDtSai(MODO_ORV01, m_altaGravada); }, DateTimePicker1))
             return;
         // 7.
         valida.TipoAlta = campo("TIPO_ALTA");

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/ui/Tfrm_Cad_Padrao.h"
+#include "validation/TValidaCampos.h"
+
+#include <optional>
 
 class QDateEdit;
 class QGroupBox;
@@ -77,4 +80,6 @@ private:
     TDataModule1& m_dados;
     UserInteraction& m_user;
     bool m_ativado = false;
+    // The stored discharge of the row being edited: its own period is no overlap.
+    std::optional<ChaveAtendimento> m_altaGravada;
 };
