@@ -243,7 +243,8 @@ Tfrm_Cad_Atend_Cons::Tfrm_Cad_Atend_Cons(TDataModule1& dados, UserInteraction& u
 
     connect(co_procedimento, &QLineEdit::textChanged, this, [this] {
         grava("CO_PROCEDIMENTO", co_procedimento->text());
-        desc_proce->setText(m_dados.CDS_Consolidado.texto(QStringLiteral("DESC_PROCE")));
+        const ClientDataset& ds = m_dados.CDS_Consolidado;
+        desc_proce->setText(ds.ativo() ? ds.texto(QStringLiteral("DESC_PROCE")) : QString());
     });
     connect(nu_quantidade, &QLineEdit::textChanged, this,
             [this] { grava("NU_QUANTIDADE", nu_quantidade->text()); });
