@@ -302,15 +302,16 @@ TEST_F(ConsolidadoUiTest, TheSheetPrintsTheRowTheListStandsOn)
     EXPECT_EQ(foco(), "NOME");
     pesquisa("0048");
     EXPECT_EQ(lista().size(), 3);
-    // F2: the lookup of consolidated rows; by its first key, the competence.
+    // F2: the lookup of consolidated rows, ordered by its first key, the competence.
     naProximaJanela([&](QDialog& consulta) {
         EXPECT_EQ(consulta.windowTitle(), "Consulta Tabela de Consolidado");
-        escreve("05");
         tecla(Qt::Key_Return, Qt::NoModifier, 4);
     });
     digita("NOME", "");
     tecla(Qt::Key_F2);
-    EXPECT_EQ(texto("NOME"), "052013");
+    EXPECT_EQ(texto("NOME"), "042013");
+    EXPECT_EQ(lista().size(), 1);
+    pesquisa("052013");
     ASSERT_EQ(lista().size(), 2);
     controle<QTableView>("DBGrid1")->setFocus();
     // Stand on the source-2 row, whichever place it has.
