@@ -283,7 +283,7 @@ TEST_F(AltaUiTest, ADeathReasonAsksForTheCertificateAndOtherReasonsClearIt)
     altera("P2");
     naProximaJanela([&](QDialog& consulta) {
         EXPECT_EQ(consulta.windowTitle(), "Consulta Tabela da DORV700");
-        escreve("MELHORADO");
+        digita("Edit1", "MELHORADO"); // the clerk is in the search value
         tecla(Qt::Key_Return, Qt::NoModifier, 4);
     });
     tecla(Qt::Key_F2);

@@ -226,6 +226,7 @@ TEST_F(ConsolidadoUiTest, SourceOneTakesItsOperatorFromTheLookup)
     const auto escolheOperadora = [&](const char* codigo) {
         naProximaJanela([&, codigo](QDialog& consulta) {
             EXPECT_EQ(consulta.windowTitle(), "Consulta Tabela da DORV900");
+            digita("Edit1", "");                      // the clerk is in the search value
             tecla(Qt::Key_Return, Qt::NoModifier, 2); // to the grid
             if (QByteArray(codigo) == "654321")
                 tecla(Qt::Key_Down);
@@ -305,6 +306,7 @@ TEST_F(ConsolidadoUiTest, TheSheetPrintsTheRowTheListStandsOn)
     // F2: the lookup of consolidated rows, ordered by its first key, the competence.
     naProximaJanela([&](QDialog& consulta) {
         EXPECT_EQ(consulta.windowTitle(), "Consulta Tabela de Consolidado");
+        digita("Edit1", "");
         tecla(Qt::Key_Return, Qt::NoModifier, 4);
     });
     digita("NOME", "");

@@ -103,7 +103,10 @@ TEST_F(MesPelasTelasTest, AMonthTypedOnTheScreensIsSentAsTheGoldenFile)
     enter("dt_competencia", "052013");
     enter("nu_quantidade", "4");
     escreve("1");
-    naProximaJanela([&](QDialog&) { tecla(Qt::Key_Return, Qt::NoModifier, 4); });
+    naProximaJanela([&](QDialog&) {
+        digita("Edit1", "");
+        tecla(Qt::Key_Return, Qt::NoModifier, 4);
+    });
     tecla(Qt::Key_Return); // the operator lookup, then "Salvar"
     tecla(Qt::Key_Return);
     ASSERT_EQ(mensagens(), QStringList{t("Agora preencha o registro RSO.")});
