@@ -35,3 +35,21 @@ QString NomeEstabelecimento(db::Conexao& conexao)
     q.exec();
     return q.next() ? q.value(0).toString() : QString();
 }
+
+QString CodigoEstabelecimento(db::Conexao& conexao)
+{
+    db::Query q(conexao, QStringLiteral("SELECT COD_TREG AS TREG FROM DORV100"));
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+std::optional<FonteRemuneracao> LeFonte(db::Conexao& conexao, const QString& codigo)
+{
+    db::Query q(conexao, QStringLiteral("select * from DORV600 where COD_FONTE = :cod_fonte"));
+    q.bind(QStringLiteral("cod_fonte"), codigo);
+    q.exec();
+    if (!q.next())
+        return std::nullopt;
+    return FonteRemuneracao{q.value(QStringLiteral("COD_FONTE")).toString(),
+                            q.value(QStringLiteral("DESC_FONTE")).toString()};
+}

@@ -36,4 +36,29 @@ TEST_F(LigaEntradaTest, CadastrosOpensBothScreensInTheConfiguredColours)
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
+TEST_F(LigaEntradaTest, CadastrosOpensTheDischargeAndConsolidatedScreens)
+{
+    TfrmMain frmMain(dados, user);
+    frmMain.Cores.form = QColor(0x12, 0x34, 0x56);
+    for (const char* nome : {"AltadePacientes1", "AtendimentoConsolidado1"})
+        EXPECT_FALSE(frmMain.findChild<QAction*>(nome)->isEnabled()) << nome;
+    ligaEntrada(frmMain, dados, user);
+    for (const char* nome : {"AltadePacientes1", "AtendimentoConsolidado1"})
+        EXPECT_TRUE(frmMain.findChild<QAction*>(nome)->isEnabled()) << nome;
+    EXPECT_TRUE(frmMain.findChild<QToolButton*>("SpBAlta")->isEnabled());
+
+    QStringList abertas;
+    const auto registra = [&](QDialog& janela) {
+        abertas << QLatin1String(janela.metaObject()->className()) << janela.windowTitle();
+        EXPECT_EQ(janela.palette().color(QPalette::Window), frmMain.Cores.form);
+    };
+    naProximaJanela(registra);
+    frmMain.findChild<QToolButton*>("SpBAlta")->click();
+    naProximaJanela(registra);
+    frmMain.findChild<QAction*>("AtendimentoConsolidado1")->trigger();
+    EXPECT_EQ(abertas, (QStringList{"Tfrm_Cad_AltaPaciente", t("ALTA DA INTERNAÇÃO"),
+                                    "Tfrm_Cad_Atend_Cons", "Cadastro de Atendimento Consolidado"}));
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
 } // namespace

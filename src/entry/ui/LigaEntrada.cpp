@@ -1,5 +1,7 @@
 #include "entry/ui/LigaEntrada.h"
 
+#include "entry/ui/Tfrm_Cad_AltaPaciente.h"
+#include "entry/ui/Tfrm_Cad_Atend_Cons.h"
 #include "entry/ui/Tfrm_Cad_Paciente.h"
 #include "entry/ui/Tfrm_Hospital.h"
 #include "shell/ui/MainWindow.h"
@@ -10,5 +12,11 @@ void ligaEntrada(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user)
                           [&] { frmMain.exibeModal(new Tfrm_Hospital(dados, user, &frmMain)); });
     frmMain.defineComando(QStringLiteral("Pacientes1Click"), [&] {
         frmMain.exibeModal(new Tfrm_Cad_Paciente(dados, user, &frmMain));
+    });
+    frmMain.defineComando(QStringLiteral("AltadePacientes1Click"), [&] {
+        frmMain.exibeModal(new Tfrm_Cad_AltaPaciente(dados, user, &frmMain));
+    });
+    frmMain.defineComando(QStringLiteral("AtendimentoConsolidado1Click"), [&] {
+        frmMain.exibeModal(new Tfrm_Cad_Atend_Cons(dados, user, &frmMain));
     });
 }
