@@ -6,7 +6,7 @@
 // export by construction, or fail it in known ways when asked. Everything follows from the
 // seed: the same options give the same rows.
 
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 
 #include <QDate>
 #include <QHash>

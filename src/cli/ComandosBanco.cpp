@@ -4,7 +4,7 @@
 #include "db/BancoPadrao.h"
 #include "db/DataModule1.h"
 #include "db/ParametrosConexao.h"
-#include "shell/PastaPrograma.h"
+#include "base/PastaPrograma.h"
 
 #include <QFileInfo>
 

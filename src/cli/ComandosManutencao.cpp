@@ -5,7 +5,7 @@
 #include "maintenance/BackupRestauracao.h"
 #include "maintenance/RemocaoCompetencia.h"
 #include "remittance/BackupRemessa.h"
-#include "shell/PastaPrograma.h"
+#include "base/PastaPrograma.h"
 
 #include <QDateTime>
 #include <QDir>

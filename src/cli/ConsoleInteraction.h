@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 
 // The command-line tool's side of the port: messages go to the terminal; questions are
 // answered by the options given, never asked.

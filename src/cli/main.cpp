@@ -1,7 +1,7 @@
 #include "cli/Comandos.h"
 #include "cli/ConsoleCli.h"
 #include "shell/Corrida.h"
-#include "shell/Guard.h"
+#include "base/Guard.h"
 #include "shell/Sinais.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include "db/Conexao.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 
 #include <QStringList>
 

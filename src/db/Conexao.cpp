@@ -2,7 +2,7 @@
 
 #include "db/FbInternals.h"
 #include "db/Query.h"
-#include "shell/GravacaoSegura.h"
+#include "base/GravacaoSegura.h"
 
 #include <QDir>
 #include <QFile>

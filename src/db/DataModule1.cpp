@@ -3,9 +3,9 @@
 #include "db/AtualizaEsquema.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "shell/GravacaoSegura.h"
-#include "shell/PastaPrograma.h"
-#include "shell/UserInteraction.h"
+#include "base/GravacaoSegura.h"
+#include "base/PastaPrograma.h"
+#include "base/UserInteraction.h"
 
 #include <QFile>
 #include <QTextStream>

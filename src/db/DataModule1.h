@@ -3,7 +3,7 @@
 #include "db/ClientDataset.h"
 #include "db/Conexao.h"
 #include "db/Transaction.h"
-#include "shell/AlreadyReported.h"
+#include "base/AlreadyReported.h"
 
 #include <QList>
 #include <QString>

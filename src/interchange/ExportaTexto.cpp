@@ -4,7 +4,7 @@
 #include "db/Query.h"
 #include "interchange/LayoutTexto.h"
 #include "remittance/ArquivoTexto.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

@@ -6,7 +6,7 @@
 #include "db/Transaction.h"
 #include "interchange/LayoutTexto.h"
 #include "remittance/ArquivoTexto.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/MensagemErro.h"

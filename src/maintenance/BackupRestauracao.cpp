@@ -5,8 +5,8 @@
 #include "db/Query.h"
 #include "maintenance/ArquivoProtegido.h"
 #include "maintenance/FalhaOperacao.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 #include "validation/MensagemErro.h"
 
 #include <QDir>

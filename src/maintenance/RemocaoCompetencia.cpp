@@ -4,7 +4,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 
 namespace manutencao {
 

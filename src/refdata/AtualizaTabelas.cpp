@@ -5,7 +5,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "refdata/ArquivosOficiais.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/MensagemErro.h"
 

@@ -1,6 +1,6 @@
 #include "remittance/ArquivoTexto.h"
 
-#include "shell/GravacaoSegura.h"
+#include "base/GravacaoSegura.h"
 #include "validation/FuncoesCampos.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "remittance/ArquivoZip.h"
 
-#include "shell/GravacaoSegura.h"
-#include "shell/PontoInterrupcao.h"
+#include "base/GravacaoSegura.h"
+#include "base/PontoInterrupcao.h"
 
 #include <QFile>
 

@@ -3,9 +3,9 @@
 #include "db/Conexao.h"
 #include "db/DbError.h"
 #include "db/ServicoBanco.h"
-#include "shell/GravacaoSegura.h"
-#include "shell/PastaPrograma.h"
-#include "shell/PontoInterrupcao.h"
+#include "base/GravacaoSegura.h"
+#include "base/PastaPrograma.h"
+#include "base/PontoInterrupcao.h"
 
 #include <QDir>
 

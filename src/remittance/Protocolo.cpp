@@ -4,9 +4,9 @@
 #include "db/Query.h"
 #include "reports/Preview.h"
 #include "shell/Aplicacao.h"
-#include "shell/GravacaoSegura.h"
-#include "shell/PastaPrograma.h"
-#include "shell/UserInteraction.h"
+#include "base/GravacaoSegura.h"
+#include "base/PastaPrograma.h"
+#include "base/UserInteraction.h"
 
 #include <QDir>
 #include <stdexcept>

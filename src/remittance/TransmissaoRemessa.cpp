@@ -4,7 +4,7 @@
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/Protocolo.h"
 #include "shell/Corrida.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/TValidaCampos.h"
 

@@ -1,7 +1,7 @@
 #include "reports/BandedReport.h"
 
 #include <QDir>
-#include "shell/GravacaoSegura.h"
+#include "base/GravacaoSegura.h"
 
 #include <QFile>
 #include <QFileInfo>

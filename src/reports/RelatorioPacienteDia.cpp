@@ -2,7 +2,7 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "shell/Aplicacao.h"
+#include "base/Versao.h"
 
 #include <QPainter>
 

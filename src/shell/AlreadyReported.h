@@ -1,10 +1,3 @@
 #pragma once
-
-// A second base for an exception whose message the user has already been shown, in the
-// box that suited it, before it was thrown: the error handler then shows nothing more.
-//     class ChaveNaoCriada : public DbError, public AlreadyReported
-class AlreadyReported
-{
-public:
-    virtual ~AlreadyReported() = default;
-};
+// Moved to base/: kept while older branches still name this path.
+#include "base/AlreadyReported.h"

@@ -2,7 +2,7 @@
 
 #include "db/Conexao.h"
 #include "db/Query.h"
-#include "shell/PastaPrograma.h"
+#include "base/PastaPrograma.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -5,7 +5,7 @@
 
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
 #include "validation/MensagemErro.h"

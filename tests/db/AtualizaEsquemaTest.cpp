@@ -2,7 +2,7 @@
 #include "db/DataModule1.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "shell/Guard.h"
+#include "base/Guard.h"
 #include "support/BancoTeste.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "db/DataModule1.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "shell/Guard.h"
+#include "base/Guard.h"
 #include "support/BancoTeste.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
 #include "db/DataModule1.h"
-#include "shell/GravacaoSegura.h"
+#include "base/GravacaoSegura.h"
 #include "support/BancoTeste.h"
 #include "support/QtGtest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 
 #include <exception>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "interchange/ui/TFrm_ImportaTexto.h"
 
 #include "interchange/ui/PortaJanela.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 

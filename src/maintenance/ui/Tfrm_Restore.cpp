@@ -3,7 +3,7 @@
 #include "db/DataModule1.h"
 #include "maintenance/BackupRestauracao.h"
 #include "maintenance/ui/CampoArquivo.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 #include "validation/MensagemErro.h"

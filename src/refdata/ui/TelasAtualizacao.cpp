@@ -1,9 +1,9 @@
 #include "refdata/ui/TelasAtualizacao.h"
 
 #include "db/DataModule1.h"
-#include "shell/Guard.h"
+#include "base/Guard.h"
 #include "shell/ListaUnidades.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "db/DataModule1.h"
 #include "db/DatasetModel.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/TF_ConsultaQuery.h"
 

@@ -2,8 +2,8 @@
 
 #include "remittance/EstadoRemessa.h"
 #include "remittance/Protocolo.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

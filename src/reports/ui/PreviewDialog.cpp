@@ -1,8 +1,8 @@
 #include "reports/ui/PreviewDialog.h"
 
 #include "reports/Preview.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "reports/Preview.h"
 #include "reports/RelatorioPacienteDia.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Named.h"
 
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "reports/Preview.h"
 #include "reports/RelatorioPacientes.h"
-#include "shell/Guard.h"
+#include "base/Guard.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 

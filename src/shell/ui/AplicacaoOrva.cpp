@@ -1,6 +1,6 @@
 #include "shell/ui/AplicacaoOrva.h"
 
-#include "shell/Guard.h"
+#include "base/Guard.h"
 
 #include <QLibraryInfo>
 #include <QLocale>

@@ -2,7 +2,7 @@
 
 #include "db/Query.h"
 #include "shell/ConsultaSql.h"
-#include "shell/Guard.h"
+#include "base/Guard.h"
 #include "shell/ui/Named.h"
 #include "validation/FuncoesCampos.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ui/Tfrm_Conf_Cores.h"
 
-#include "shell/Guard.h"
-#include "shell/PastaPrograma.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/PastaPrograma.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 

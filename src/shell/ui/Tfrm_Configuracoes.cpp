@@ -3,10 +3,10 @@
 #include "db/Conexao.h"
 #include "db/DataModule1.h"
 #include "db/DbError.h"
-#include "shell/Guard.h"
-#include "shell/PastaPrograma.h"
+#include "base/Guard.h"
+#include "base/PastaPrograma.h"
 #include "shell/ServicosShell.h"
-#include "shell/UserInteraction.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 

@@ -1,8 +1,8 @@
 #include "shell/ui/Tfrm_Erros.h"
 
 #include "remittance/ArquivoTexto.h"
-#include "shell/Guard.h"
-#include "shell/UserInteraction.h"
+#include "base/Guard.h"
+#include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 

@@ -1,6 +1,6 @@
-#include "shell/Guard.h"
+#include "base/Guard.h"
 
-#include "shell/AlreadyReported.h"
+#include "base/AlreadyReported.h"
 
 bool guard(UserInteraction& user, const std::function<void()>& action)
 {

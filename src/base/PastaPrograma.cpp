@@ -1,4 +1,4 @@
-#include "shell/PastaPrograma.h"
+#include "base/PastaPrograma.h"
 
 #include <QCoreApplication>
 #include <QDir>

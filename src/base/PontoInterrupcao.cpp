@@ -1,4 +1,4 @@
-#include "shell/PontoInterrupcao.h"
+#include "base/PontoInterrupcao.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "shell/GravacaoSegura.h"
+#include "base/GravacaoSegura.h"
 
 #include <QCoreApplication>
 #include <QDir>
