@@ -15,10 +15,12 @@ class ExportaRemessaCliTest : public BancoTeste
 protected:
     // Runs orva01-cli with the test's program folder; the test's own connection is closed
     // meanwhile, as the embedded engine keeps the file to one process.
-    int cli(const QStringList& args)
+    int cli(const QStringList& args, const QString& pastaAtual = QString())
     {
         conexao().fecha();
         QProcess p;
+        if (!pastaAtual.isEmpty())
+            p.setWorkingDirectory(pastaAtual);
         p.start(t(ORVA_CLI), args);
         EXPECT_TRUE(p.waitForFinished(120000));
         saidaPadrao = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
@@ -55,6 +57,32 @@ TEST_F(ExportaRemessaCliTest, ExitCodeIsZeroOnlyWhenTheFileWasWritten)
     EXPECT_TRUE(QFileInfo::exists(QDir(saida).filePath(t("1234567201304.ZIP"))));
 
     EXPECT_EQ(cli({t("exporta-remessa"), t("--competencia"), t("2013")}), 1);
+}
+
+TEST_F(ExportaRemessaCliTest, ValidationExitsZeroOnlyForAMonthThatWouldBeAccepted)
+{
+    criaBanco();
+    executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
+    executa(t("insert into DORV200 (PRONT, NOME, UF) values ('P1', 'AN', 'SP')"));
+    executa(t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, CO_MODALIDADE) "
+              "values (1, 'P1', '2013/05/02', '2013/05/03', '01')"));
+    const QString atual = QDir(pasta()).filePath(t("atual"));
+    QDir().mkpath(atual);
+    const QString erros = QDir(pasta()).filePath(t("erros.txt"));
+
+    EXPECT_EQ(
+        cli({t("valida-remessa"), t("--competencia"), t("052013"), t("--erros"), erros}, atual), 1)
+        << saidaPadrao.toStdString();
+    EXPECT_TRUE(remessa::LeLinhas(erros).contains(t("    P1 - AN")));
+    EXPECT_TRUE(saidaPadrao.contains(t("NÃO seria aceita")));
+    EXPECT_FALSE(saidaPadrao.contains(t("Backup")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta()).filePath(t("Backups"))));
+    EXPECT_TRUE(QDir(atual).isEmpty());
+
+    EXPECT_EQ(cli({t("valida-remessa"), t("--competencia"), t("042013")}, atual), 0)
+        << saidaPadrao.toStdString();
+    EXPECT_TRUE(QDir(atual).isEmpty());
+    EXPECT_EQ(cli({t("valida-remessa"), t("--competencia"), t("132013")}), 1);
 }
 
 } // namespace
