@@ -6,6 +6,7 @@
 #include "shell/PastaPrograma.h"
 #include "shell/UserInteraction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -279,7 +280,37 @@ void TDataModule1::setTransacao(db::Transaction* transacao)
 void TDataModule1::AbreConexao()
 {
     SQLConn.fecha();
-    SQLConn.abre(db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI"))));
+    const QString ini = arquivoPrograma(QStringLiteral("ORVA.INI"));
+    // A failure says what was tried, from which settings, then why and what to do.
+    const auto falha = [&ini](const QString& tentativa, const QString& motivo) {
+        return db::DbError(QStringLiteral("Não foi possível abrir o banco de dados.\r") + tentativa
+                           + QStringLiteral("\rConfiguração: ") + QDir::toNativeSeparators(ini)
+                           + QStringLiteral("\r\r") + motivo);
+    };
+    db::ParametrosConexao parametros;
+    try {
+        parametros = db::ParametrosConexao::carrega(ini);
+    } catch (const db::DbError& e) {
+        throw falha(QStringLiteral("Leitura dos parâmetros da conexão."),
+                    e.text()
+                        + QStringLiteral("\rConfira se o arquivo existe e se você tem "
+                                         "permissão para lê-lo."));
+    }
+    const QString database = parametros.valor(QStringLiteral("Database")).trimmed();
+    try {
+        SQLConn.abre(parametros);
+    } catch (const db::DbError& e) {
+        QString tentativa;
+        if (database.isEmpty())
+            tentativa = QStringLiteral("Banco: (nenhum)");
+        else if (db::Conexao::ehLocal(database))
+            tentativa = QStringLiteral("Banco: %1 (arquivo neste computador, Firebird embutido)")
+                            .arg(QDir::toNativeSeparators(database));
+        else
+            tentativa = QStringLiteral("Banco: %1 (servidor Firebird %2)")
+                            .arg(database, database.section(QLatin1Char(':'), 0, 0));
+        throw falha(tentativa, e.text());
+    }
 }
 
 bool TDataModule1::DataModuleCreate(UserInteraction& user)
