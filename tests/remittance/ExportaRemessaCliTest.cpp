@@ -15,13 +15,14 @@ class ExportaRemessaCliTest : public BancoTeste
 protected:
     // Runs orva01-cli with the test's program folder; the test's own connection is closed
     // meanwhile, as the embedded engine keeps the file to one process.
-    int cli(const QStringList& args, const QString& pastaAtual = QString())
+    int cli(const QStringList& args, const QString& pastaAtual = QString(),
+            const QString& programa = t(ORVA_CLI))
     {
         conexao().fecha();
         QProcess p;
         if (!pastaAtual.isEmpty())
             p.setWorkingDirectory(pastaAtual);
-        p.start(t(ORVA_CLI), args);
+        p.start(programa, args);
         EXPECT_TRUE(p.waitForFinished(120000));
         saidaPadrao = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
         conexao().garanteAberta();
@@ -83,6 +84,34 @@ TEST_F(ExportaRemessaCliTest, ValidationExitsZeroOnlyForAMonthThatWouldBeAccepte
         << saidaPadrao.toStdString();
     EXPECT_TRUE(QDir(atual).isEmpty());
     EXPECT_EQ(cli({t("valida-remessa"), t("--competencia"), t("132013")}), 1);
+}
+
+TEST_F(ExportaRemessaCliTest, ProgressLineOnlyOnATerminal)
+{
+    criaBanco();
+    executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
+    executa(t("insert into DORV200 (PRONT, NOME, UF) values ('P1', 'AN', 'SP')"));
+    for (int id = 1; id <= 3; ++id)
+        executa(t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, CO_MODALIDADE) "
+                  "values (%1, 'P1', '2013/05/02', '2013/05/03', '01')")
+                    .arg(id));
+    const QStringList valida{t("valida-remessa"), t("--competencia"), t("052013")};
+
+    // Into a pipe: the messages and blocks only.
+    EXPECT_EQ(cli(valida), 1);
+    EXPECT_FALSE(saidaPadrao.contains(u'\r')) << saidaPadrao.toStdString();
+    EXPECT_FALSE(saidaPadrao.contains(t("Progresso"))) << saidaPadrao.toStdString();
+
+    // On a terminal (script gives the command one): one line rewritten in place, ended
+    // before the listing that follows it.
+    EXPECT_EQ(
+        cli({t("-qec"), QString::fromUtf8(ORVA_CLI) + u' ' + valida.join(u' '), t("/dev/null")},
+            QString(), t("script")),
+        1);
+    const QString linha = t("\r  Progresso da Validação: 3/3 (100 %)\033[K");
+    EXPECT_TRUE(saidaPadrao.contains(linha + t("\r\n"))) << saidaPadrao.toStdString();
+    EXPECT_TRUE(saidaPadrao.contains(t("\r  Progresso da Validação: 1/3 (33 %)")));
+    EXPECT_EQ(saidaPadrao.count(t("/3 (")), 4); // 0, 1, 2 and 3 of 3
 }
 
 } // namespace
