@@ -191,7 +191,7 @@ void Tfrm_Transmissao::modoValidacao()
 {
     m_validacao = true;
     setObjectName(QStringLiteral("frm_ValidaCompetencia"));
-    m_titulo->setText(QStringLiteral("VALIDAÇÃO DA COMPETÊNCIA (NENHUM ARQUIVO É GERADO)"));
+    m_titulo->setText(QStringLiteral("VALIDAÇÃO DA COMPETÊNCIA"));
     SpeedButton3->setText(QStringLiteral("Validar"));
     SpeedButton3->setToolTip(QStringLiteral("Confere todos os atendimentos da competência como "
                                             "a geração do arquivo, sem gravar nada"));
