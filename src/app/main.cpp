@@ -23,6 +23,8 @@
 
 #include <QFrame>
 
+#include <cstdio>
+
 namespace {
 
 // The remittance commands: export, import, duplicates, consultation of the statistics. They share
@@ -32,6 +34,11 @@ void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
 {
     frmMain.defineComando(QStringLiteral("GerarArquivoparaEnvio1Click"), [&] {
         frmMain.exibeModal(new Tfrm_Transmissao(dados, user, estado, frmMain.Cores, &frmMain));
+    });
+    frmMain.defineComando(QStringLiteral("ValidarCompetencia1Click"), [&] {
+        auto* tela = new Tfrm_Transmissao(dados, user, estado, frmMain.Cores, &frmMain);
+        tela->modoValidacao();
+        frmMain.exibeModal(tela);
     });
     frmMain.defineComando(QStringLiteral("FrmConsolidadosDuplicados"), [&] {
         // The duplicates window gets the form colour only.
@@ -55,6 +62,13 @@ void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
 
 int main(int argc, char* argv[])
 {
+    // Without a display the window system would abort with a page of its own; one line says
+    // what to do instead.
+    if (const QString semTela = mensagemSemTela(QString::fromLocal8Bit(argv[0]));
+        !semTela.isEmpty()) {
+        std::fprintf(stderr, "%s\n", semTela.toLocal8Bit().constData());
+        return 1;
+    }
     // 1. The application.
     AplicacaoOrva app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ORVA01"));

@@ -40,6 +40,7 @@ const Comando* comandoPorNome(const QString& nome);
 int criaBanco(const QStringList& args, ConsoleCli& user);
 int exportaRemessa(const QStringList& args, ConsoleCli& user);
 int importaRemessa(const QStringList& args, ConsoleCli& user);
+int validaRemessa(const QStringList& args, ConsoleCli& user);
 int backup(const QStringList& args, ConsoleCli& user);
 int restaura(const QStringList& args, ConsoleCli& user);
 int removeCompetencia(const QStringList& args, ConsoleCli& user);

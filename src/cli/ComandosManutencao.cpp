@@ -22,11 +22,19 @@ db::ParametrosConexao parametrosPrograma()
                                   : db::ParametrosConexao::padrao();
 }
 
-// The service's log, line by line, on standard output.
-void linhaDoServico(const QString& linha)
+// The service's log: on a terminal, each line in turn on the progress line; otherwise line by
+// line on standard output, for whoever keeps it.
+db::SaidaServico linhasDoServico(ConsoleCli& user, const QString& titulo)
 {
-    std::fprintf(stdout, "%s\n", linha.toLocal8Bit().constData());
-    std::fflush(stdout);
+    user.progressCaption(titulo);
+    return [&user](const QString& linha) {
+        if (user.terminal()) {
+            user.etapa(linha);
+            return;
+        }
+        std::fprintf(stdout, "%s\n", linha.toLocal8Bit().constData());
+        std::fflush(stdout);
+    };
 }
 
 } // namespace
@@ -60,7 +68,7 @@ int backup(const QStringList& args, ConsoleCli& user)
         QDir(pasta).filePath(remessa::NomeBackupAutomatico(QDateTime::currentDateTime()));
     if (!manutencao::ExecutaBackup(user, database, arquivo,
                                    {parametros.usuarioServicos(), parametros.senhaServicos()},
-                                   linhaDoServico))
+                                   linhasDoServico(user, QStringLiteral("Backup"))))
         return SaidaFalha;
     user.information(QDir::toNativeSeparators(arquivo));
     return SaidaSucesso;
@@ -95,7 +103,7 @@ int restaura(const QStringList& args, ConsoleCli& user)
     }
     const QString arquivo = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
     return manutencao::ExecutaRestauracao(user, arquivo, database, parametros, nullptr,
-                                          linhaDoServico)
+                                          linhasDoServico(user, QStringLiteral("Restauração")))
                ? SaidaSucesso
                : SaidaFalha;
 }

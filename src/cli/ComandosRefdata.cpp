@@ -6,9 +6,6 @@
 #include <QFileInfo>
 
 #include <csignal>
-#include <cstdio>
-
-#include <unistd.h>
 
 namespace {
 
@@ -18,64 +15,6 @@ extern "C" void pedeCancelamento(int)
 {
     g_cancelar.store(true);
 }
-
-// The port of a table update on the terminal: everything goes to the command's port, and the
-// progress, when the error output is a terminal, is one line rewritten in place.
-class PortaAtualizacao : public UserInteraction
-{
-public:
-    explicit PortaAtualizacao(ConsoleCli& user)
-        : m_user(user)
-        , m_terminal(isatty(fileno(stderr)) != 0)
-    {}
-    ~PortaAtualizacao() override { terminaLinha(); }
-
-    void information(const QString& text) override { terminaLinha(), m_user.information(text); }
-    void error(const QString& text) override { terminaLinha(), m_user.error(text); }
-    void MostraAviso(const QString& text) override { terminaLinha(), m_user.MostraAviso(text); }
-    void MostraErro(const QString& text) override { terminaLinha(), m_user.MostraErro(text); }
-    bool Pergunta(const QString& title, const QString& text) override
-    {
-        return m_user.Pergunta(title, text);
-    }
-    QString openFileName(const QString& caption, const QString& filter) override
-    {
-        return m_user.openFileName(caption, filter);
-    }
-    QString saveFileName(const QString& caption, const QString& filter) override
-    {
-        return m_user.saveFileName(caption, filter);
-    }
-    void listErrors(const QStringList& blocks) override { m_user.listErrors(blocks); }
-    void progressCaption(const QString& caption) override { m_titulo = caption; }
-    void progress(int done, int total) override
-    {
-        if (!m_terminal)
-            return;
-        const int porcento = total > 0 ? int(qint64(done) * 100 / total) : 100;
-        if (m_linhaAberta && porcento == m_porcento && done < total)
-            return;
-        m_porcento = porcento;
-        std::fprintf(stderr, "\r%s: %d de %d linhas (%d%%)", qPrintable(m_titulo), done, total,
-                     porcento);
-        std::fflush(stderr);
-        m_linhaAberta = true;
-    }
-
-private:
-    void terminaLinha()
-    {
-        if (m_linhaAberta)
-            std::fputc('\n', stderr);
-        m_linhaAberta = false;
-    }
-
-    ConsoleCli& m_user;
-    bool m_terminal;
-    bool m_linhaAberta = false;
-    int m_porcento = -1;
-    QString m_titulo;
-};
 
 using Atualizacao = refdata::ResultadoAtualizacao (*)(db::Conexao&, UserInteraction&,
                                                       const QString&, const refdata::Cancelamento*);
@@ -103,17 +42,15 @@ int atualiza(const QStringList& args, ConsoleCli& user, const char* nome, const 
     g_cancelar = false;
     const auto antesInt = std::signal(SIGINT, pedeCancelamento);
     const auto antesTerm = std::signal(SIGTERM, pedeCancelamento);
-    refdata::ResultadoAtualizacao r;
-    {
-        PortaAtualizacao porta(user);
-        r = atualizacao(dados.SQLConn, porta, caminho.absoluteFilePath(), &g_cancelar);
-    }
+    // The progress line on a terminal is the command port's, as for every long run.
+    const refdata::ResultadoAtualizacao r =
+        atualizacao(dados.SQLConn, user, caminho.absoluteFilePath(), &g_cancelar);
     std::signal(SIGINT, antesInt);
     std::signal(SIGTERM, antesTerm);
     if (!r.atualizado)
         return SaidaFalha;
     for (const auto& [tabela, linhas] : r.gravadas)
-        std::printf("%s: %d linhas gravadas\n", qPrintable(tabela), linhas);
+        user.information(QStringLiteral("%1: %2 linhas gravadas").arg(tabela).arg(linhas));
     return SaidaSucesso;
 }
 

@@ -14,14 +14,47 @@ const QCommandLineOption opcaoErros(QStringLiteral("erros"),
                                     QStringLiteral("Grava a listagem de erros em ARQUIVO."),
                                     QStringLiteral("ARQUIVO"));
 
+const QCommandLineOption opcaoCompetencia(QStringLiteral("competencia"),
+                                          QStringLiteral("Competência, MMAAAA."),
+                                          QStringLiteral("MMAAAA"));
+
+bool competenciaValida(const QString& competencia, ConsoleCli& user)
+{
+    static const QRegularExpression formato(QStringLiteral("^(0[1-9]|1[0-2])[0-9]{4}$"));
+    if (formato.match(competencia).hasMatch())
+        return true;
+    user.error(QStringLiteral("Informe a competência como MMAAAA: --competencia 052013"));
+    return false;
+}
+
+// The export refuses to start while duplicated consolidated rows exist, and so does its
+// validation: the message, then the duplicates as the window lists them. True when there are.
+bool haDuplicados(TDataModule1& dados, ConsoleCli& user)
+{
+    dados.Cds_ConsolidadosDuplicados.abre();
+    if (dados.Cds_ConsolidadosDuplicados.vazio()) {
+        dados.Cds_ConsolidadosDuplicados.fecha();
+        return false;
+    }
+    user.information(remessa::MensagemDuplicados());
+    QStringList linhas{
+        QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
+    for (int i = 0; i < dados.Cds_ConsolidadosDuplicados.recordCount(); ++i) {
+        dados.Cds_ConsolidadosDuplicados.setLinhaAtual(i);
+        QStringList campos;
+        for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
+            campos.append(dados.Cds_ConsolidadosDuplicados.texto(QString::fromLatin1(c)));
+        linhas.append(campos.join(QLatin1Char(';')));
+    }
+    user.listErrors(linhas);
+    return true;
+}
+
 } // namespace
 
 int exportaRemessa(const QStringList& args, ConsoleCli& user)
 {
     QCommandLineParser parser;
-    const QCommandLineOption opcaoCompetencia(QStringLiteral("competencia"),
-                                              QStringLiteral("Competência, MMAAAA."),
-                                              QStringLiteral("MMAAAA"));
     const QCommandLineOption opcaoSaida(QStringLiteral("saida"),
                                         QStringLiteral("Pasta de saída (padrão: a pasta atual)."),
                                         QStringLiteral("PASTA"));
@@ -34,11 +67,8 @@ int exportaRemessa(const QStringList& args, ConsoleCli& user)
                                           : QDir::currentPath();
     if (parser.isSet(opcaoErros))
         user.arquivoErros = QFileInfo(parser.value(opcaoErros)).absoluteFilePath();
-    static const QRegularExpression formato(QStringLiteral("^(0[1-9]|1[0-2])[0-9]{4}$"));
-    if (!formato.match(competencia).hasMatch()) {
-        user.error(QStringLiteral("Informe a competência como MMAAAA: --competencia 052013"));
+    if (!competenciaValida(competencia, user))
         return SaidaFalha;
-    }
     if (!QFileInfo(user.pasta).isDir()) {
         user.error(QStringLiteral("Pasta de saída inexistente: ") + user.pasta);
         return SaidaFalha;
@@ -46,22 +76,8 @@ int exportaRemessa(const QStringList& args, ConsoleCli& user)
     TDataModule1 dados;
     if (!dados.DataModuleCreate(user))
         return SaidaFalha;
-    dados.Cds_ConsolidadosDuplicados.abre();
-    if (!dados.Cds_ConsolidadosDuplicados.vazio()) {
-        user.information(remessa::MensagemDuplicados());
-        QStringList linhas{
-            QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
-        for (int i = 0; i < dados.Cds_ConsolidadosDuplicados.recordCount(); ++i) {
-            dados.Cds_ConsolidadosDuplicados.setLinhaAtual(i);
-            QStringList campos;
-            for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
-                campos.append(dados.Cds_ConsolidadosDuplicados.texto(QString::fromLatin1(c)));
-            linhas.append(campos.join(QLatin1Char(';')));
-        }
-        user.listErrors(linhas);
+    if (haDuplicados(dados, user))
         return SaidaFalha;
-    }
-    dados.Cds_ConsolidadosDuplicados.fecha();
     EstadoRemessa estado;
     const remessa::ResultadoTransmissao r = remessa::ExecutaTransmissao(
         dados.SQLConn, user, estado, competencia.left(2), competencia.mid(2), user.pasta);
@@ -87,4 +103,26 @@ int importaRemessa(const QStringList& args, ConsoleCli& user)
     const remessa::ResultadoImportacao r =
         remessa::ImportaArquivoRemessa(dados, user, estado, arquivo);
     return r.importado && !r.estatisticaFalhou ? SaidaSucesso : SaidaFalha;
+}
+
+int validaRemessa(const QStringList& args, ConsoleCli& user)
+{
+    QCommandLineParser parser;
+    parser.addOptions({opcaoCompetencia, opcaoErros});
+    if (const auto fim =
+            analisaOpcoes(parser, args, *comandoPorNome(QStringLiteral("valida-remessa"))))
+        return *fim;
+    const QString competencia = parser.value(opcaoCompetencia);
+    if (parser.isSet(opcaoErros))
+        user.arquivoErros = QFileInfo(parser.value(opcaoErros)).absoluteFilePath();
+    if (!competenciaValida(competencia, user))
+        return SaidaFalha;
+    TDataModule1 dados;
+    if (!dados.DataModuleCreate(user))
+        return SaidaFalha;
+    if (haDuplicados(dados, user))
+        return SaidaFalha;
+    const remessa::ResultadoValidacao r =
+        remessa::ValidaCompetencia(dados.SQLConn, user, competencia.left(2), competencia.mid(2));
+    return r.aceita ? SaidaSucesso : SaidaFalha;
 }

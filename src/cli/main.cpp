@@ -29,15 +29,23 @@ const Comando comandos[] = {
      "qualquer linha inválida nada é gravado. Grava a estatística e o protocolo. Com --erros, a\n"
      "listagem de erros vai para ARQUIVO. Código 0 só quando o arquivo foi importado.",
      importaRemessa},
+    {"valida-remessa", "--competencia MMAAAA [--erros ARQUIVO]",
+     "Confere a competência como a geração do arquivo de remessa: os mesmos atendimentos, as\n"
+     "mesmas verificações e a mesma listagem de erros, sem gravar nada (nem arquivo, nem\n"
+     "estatística, protocolo ou backup). Com --erros, a listagem de erros vai para ARQUIVO.\n"
+     "Código 0 só quando a competência seria aceita.",
+     validaRemessa},
     {"backup", "[--destino PASTA]",
      "Faz o backup do banco de ORVA.INI pelo serviço de backup do Firebird. O arquivo vai para\n"
      "PASTA (padrão: a pasta Backups do programa) com o nome ORVA01_mmddaaaa_hhmmss.gbk,\n"
-     "legível só pelo dono. O log do serviço sai na saída padrão.",
+     "legível só pelo dono. O log do serviço sai na saída padrão (num terminal, na linha de\n"
+     "progresso).",
      backup},
     {"restaura", "ARQUIVO.gbk [--banco ARQUIVO.FDB]",
      "Restaura o backup no banco indicado (padrão: o banco de ORVA.INI). O backup é restaurado\n"
      "num arquivo novo ao lado do banco, que só o substitui depois de abrir; se algo falhar, o\n"
-     "banco fica como estava. O log do serviço sai na saída padrão.",
+     "banco fica como estava. O log do serviço sai na saída padrão (num terminal, na linha de\n"
+     "progresso).",
      restaura},
     {"remove-competencia", "MMAAAA",
      "Exclui todos os atendimentos individualizados e consolidados da competência, numa única\n"
@@ -94,7 +102,8 @@ const Comando comandos[] = {
 const char* const rodape =
     "\nCada comando aceita --help.\n"
     "A pasta do programa é a pasta do executável, ou a indicada pela variável ORVA01_HOME.\n"
-    "Código de saída: 0 em caso de sucesso, 1 em caso de falha, 2 em caso de erro de uso.\n";
+    "Código de saída: 0 em caso de sucesso, 1 em caso de falha, 2 em caso de erro de uso.\n"
+    "Num terminal, os processamentos longos mostram o andamento numa linha.\n";
 
 QString indenta(const char* texto)
 {

@@ -132,11 +132,34 @@ IMaster* fbMaster()
     return master;
 }
 
-QString fbMensagem(const FbException& erro)
+namespace {
+
+QString textoMotor(const FbException& erro)
 {
     char texto[4096];
     fbMaster()->getUtilInterface()->formatStatus(texto, sizeof texto, erro.getStatus());
-    const QString motor = QString::fromUtf8(texto).trimmed();
+    return QString::fromUtf8(texto).trimmed();
+}
+
+// What to check when opening failed for a reason the engine does not tell apart.
+QString orientacaoAbertura(const QString& database)
+{
+    if (Conexao::ehLocal(database))
+        return QStringLiteral(
+            "Confira se o arquivo do banco de dados existe, se você tem permissão de leitura e "
+            "gravação nele e na sua pasta e se o caminho em Manutenção / Configurações (arquivo "
+            "ORVA.INI) está certo.");
+    return QStringLiteral(
+        "Confira se o computador do servidor está ligado e acessível pela rede, se o servidor "
+        "Firebird está em execução nele e se o caminho do banco nesse computador está certo em "
+        "Manutenção / Configurações (arquivo ORVA.INI).");
+}
+
+} // namespace
+
+QString fbMensagem(const FbException& erro)
+{
+    const QString motor = textoMotor(erro);
     const QString explicacao = explicaFalha(erro.getStatus()->getErrors());
     if (explicacao.isEmpty())
         return motor;
@@ -216,7 +239,11 @@ void Conexao::abre(const ParametrosConexao& parametros)
     } catch (const FbException& e) {
         if (dpb)
             dpb->dispose();
-        const QString mensagem = fbMensagem(e);
+        // Opening always says what to do, also when the engine's reason is one of its own.
+        QString explicacao = explicaFalha(e.getStatus()->getErrors());
+        if (explicacao.isEmpty())
+            explicacao = orientacaoAbertura(database);
+        const QString mensagem = explicacao + QStringLiteral("\r\rDetalhe: ") + textoMotor(e);
         d->fecha();
         primeiraConexaoFeita();
         throw DbError(mensagem);

@@ -7,6 +7,7 @@
 #include "base/PastaPrograma.h"
 #include "base/UserInteraction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -280,15 +281,42 @@ void TDataModule1::setTransacao(db::Transaction* transacao)
 void TDataModule1::AbreConexao()
 {
     SQLConn.fecha();
+    const QString ini = arquivoPrograma(QStringLiteral("ORVA.INI"));
     // It holds the database password: a copy that others can read is tightened first, and
     // so is the embedded database file, made group-readable by older versions.
-    restringeAoDono(arquivoPrograma(QStringLiteral("ORVA.INI")));
-    const db::ParametrosConexao parametros =
-        db::ParametrosConexao::carrega(arquivoPrograma(QStringLiteral("ORVA.INI")));
+    restringeAoDono(ini);
+    // A failure says what was tried, from which settings, then why and what to do.
+    const auto falha = [&ini](const QString& tentativa, const QString& motivo) {
+        return db::DbError(QStringLiteral("Não foi possível abrir o banco de dados.\r") + tentativa
+                           + QStringLiteral("\rConfiguração: ") + QDir::toNativeSeparators(ini)
+                           + QStringLiteral("\r\r") + motivo);
+    };
+    db::ParametrosConexao parametros;
+    try {
+        parametros = db::ParametrosConexao::carrega(ini);
+    } catch (const db::DbError& e) {
+        throw falha(QStringLiteral("Leitura dos parâmetros da conexão."),
+                    e.text()
+                        + QStringLiteral("\rConfira se o arquivo existe e se você tem "
+                                         "permissão para lê-lo."));
+    }
     const QString database = parametros.valor(QStringLiteral("Database")).trimmed();
     if (!database.isEmpty() && db::Conexao::ehLocal(database))
         restringeAoDono(database);
-    SQLConn.abre(parametros);
+    try {
+        SQLConn.abre(parametros);
+    } catch (const db::DbError& e) {
+        QString tentativa;
+        if (database.isEmpty())
+            tentativa = QStringLiteral("Banco: (nenhum)");
+        else if (db::Conexao::ehLocal(database))
+            tentativa = QStringLiteral("Banco: %1 (arquivo neste computador, Firebird embutido)")
+                            .arg(QDir::toNativeSeparators(database));
+        else
+            tentativa = QStringLiteral("Banco: %1 (servidor Firebird %2)")
+                            .arg(database, database.section(QLatin1Char(':'), 0, 0));
+        throw falha(tentativa, e.text());
+    }
 }
 
 bool TDataModule1::DataModuleCreate(UserInteraction& user)

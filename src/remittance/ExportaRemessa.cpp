@@ -389,9 +389,14 @@ bool falhou(TValidaCampos& valida, const std::function<void()>& regra)
 class LinhasRemessa
 {
 public:
-    explicit LinhasRemessa(const QString& pasta)
+    // Without a file (a validation-only run) the lines are only encoded, so that a character
+    // the file could not hold is still found.
+    LinhasRemessa(const QString& pasta, bool comArquivo)
         : m_codificador("windows-1252", QStringConverter::Flag::Stateless)
+        , m_comArquivo(comArquivo)
     {
+        if (!comArquivo)
+            return;
         // Beside the proposed file; the system's temporary folder when that one is read-only.
         for (const QString& lugar : {pasta, QDir::tempPath()}) {
             try {
@@ -410,19 +415,27 @@ public:
         QByteArray bytes = m_codificador.encode(linha);
         bytes += "\r\n";
         m_caractereInvalido = m_caractereInvalido || m_codificador.hasError();
-        if (m_erro.isEmpty() && m_arquivo->arquivo().write(bytes) != bytes.size())
+        if (m_comArquivo && m_erro.isEmpty() && m_arquivo->arquivo().write(bytes) != bytes.size())
             m_erro = m_arquivo->arquivo().errorString();
+    }
+
+    // Why the lines could not be written whatever the destination; empty when they can.
+    QString impedimento() const
+    {
+        if (!m_codificador.isValid())
+            return QStringLiteral("Codificação windows-1252 indisponível");
+        if (m_caractereInvalido)
+            return QStringLiteral("O texto contém caracteres que não existem na página de "
+                                  "código Windows-1252");
+        return QString();
     }
 
     // Writes the lines under destino, replacing at once whatever had that name. Throws
     // std::runtime_error with GravaLinhas's messages.
     void grava(const QString& destino)
     {
-        if (!m_codificador.isValid())
-            throw std::runtime_error("Codificação windows-1252 indisponível");
-        if (m_caractereInvalido)
-            throw std::runtime_error("O texto contém caracteres que não existem na página de "
-                                     "código Windows-1252");
+        if (const QString motivo = impedimento(); !motivo.isEmpty())
+            throw std::runtime_error(motivo.toStdString());
         if (m_erro.isEmpty() && !m_arquivo->arquivo().flush())
             m_erro = m_arquivo->arquivo().errorString();
         QFile linhas(m_erro.isEmpty() ? m_arquivo->caminhoTemporario() : QString());
@@ -449,6 +462,7 @@ public:
 
 private:
     QStringEncoder m_codificador;
+    bool m_comArquivo;
     std::unique_ptr<GravacaoSegura> m_arquivo;
     bool m_caractereInvalido = false;
     QString m_erro; // the first failure to write, reported by grava()
@@ -481,6 +495,29 @@ QString MensagemArquivoNaoGerado(int registrosComErro)
     return QStringLiteral("O arquivo NÃO foi gerado: %1 %2 com erro")
         .arg(registrosComErro)
         .arg(registrosComErro == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
+}
+
+QString MensagemCompetenciaRecusada(int registrosComErro)
+{
+    return QStringLiteral("Validação concluída: a competência NÃO seria aceita, %1 %2 com erro. "
+                          "Nenhum arquivo foi gerado.")
+        .arg(registrosComErro)
+        .arg(registrosComErro == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
+}
+
+QString MensagemCompetenciaValida(const QString& competencia, int registrosLidos)
+{
+    return QStringLiteral("Validação concluída: nenhum erro na competência %1/%2 (%3 %4 "
+                          "conferidos). O arquivo para envio pode ser gerado.")
+        .arg(competencia.left(2), competencia.mid(2))
+        .arg(registrosLidos)
+        .arg(registrosLidos == 1 ? QStringLiteral("registro") : QStringLiteral("registros"));
+}
+
+QString MensagemValidacaoSemMovimento()
+{
+    return QStringLiteral("Competência sem movimento: o arquivo para envio seria gerado sem "
+                          "movimento.");
 }
 
 QString MensagemGravacaoCancelada()
@@ -539,18 +576,21 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     }
 
     // 3. Progress.
-    user.progressCaption(QStringLiteral("Progresso da Exportação"));
+    const bool validacao = cx.somenteValidacao;
+    user.progressCaption(validacao ? QStringLiteral("Progresso da Validação")
+                                   : QStringLiteral("Progresso da Exportação"));
     user.progress(0, totalIndividuais);
 
     // 4. Consolidated rows of the competence.
     const bool comMovimento = totalIndividuais > 0 || temConsolidados(cx.conexao, competencia);
 
     // 5. Header.
-    LinhasRemessa linhas(cx.pastaTrabalho);
+    LinhasRemessa linhas(cx.pastaTrabalho, !validacao);
     linhas.append(CabecalhoRemessa(codTreg, competencia, comMovimento));
     if (!comMovimento) {
         linhas.append(LINHA_SEM_MOVIMENTO);
-        user.information(MensagemErro(QStringLiteral("61")));
+        user.information(validacao ? MensagemValidacaoSemMovimento()
+                                   : MensagemErro(QStringLiteral("61")));
     }
 
     QStringList erros;
@@ -672,12 +712,24 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     // 8. Ending.
     const QString identificador = IdentificadorRemessa(codTreg, competencia);
     QString pastaAgr = cx.pastaTrabalho;
+    resultado.registrosComErro = registrosComErro;
     if (exportacaoFalhou) {
         estado.ErroRemessa = 1;
         user.listErrors(erros);
         // Said plainly before the backup's notice, which is the last thing the clerk reads.
-        user.information(MensagemArquivoNaoGerado(registrosComErro));
+        user.information(validacao ? MensagemCompetenciaRecusada(registrosComErro)
+                                   : MensagemArquivoNaoGerado(registrosComErro));
+    } else if (validacao) {
+        // What would stop the file being written, whatever the folder chosen.
+        if (const QString motivo = linhas.impedimento(); !motivo.isEmpty()) {
+            estado.ErroRemessa = 1;
+            user.error(motivo);
+        } else {
+            resultado.aceita = true;
+            user.information(MensagemCompetenciaValida(competencia, estado.QtRegLidos));
+        }
     } else {
+        resultado.aceita = true;
         estado.NuRemessa = identificador;
         estado.DtCompetencia = identificador.mid(7, 6);
         const QString proposto = QDir(cx.pastaTrabalho).filePath(NomeArquivoRemessa(identificador));
@@ -709,7 +761,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
             }
         }
     }
-    if (!agr.isEmpty()) {
+    if (!agr.isEmpty() && !validacao) {
         resultado.arquivoAgr = QDir(pastaAgr).filePath(NomeArquivoAgr(identificador));
         GravaLinhas(resultado.arquivoAgr, agr);
     }
@@ -722,7 +774,9 @@ ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString&
 {
     (void)caminho;
     (void)edicao;
-    if (modo != QLatin1String("E"))
+    if (modo == QLatin1String("V"))
+        contexto.somenteValidacao = true;
+    else if (modo != QLatin1String("E"))
         throw std::invalid_argument("ProcessaRemessa: modo não suportado");
     return ExportaRemessa(contexto, competencia);
 }

@@ -20,6 +20,8 @@ struct ResultadoExportacao
     QString arquivoRemessa;      // full names of what was written, empty when not
     QString arquivoZip;
     QString arquivoAgr;
+    bool aceita = false;      // every record passed: the month can be sent
+    int registrosComErro = 0; // records listed with at least one failure
 };
 
 // Where the export reads, validates and talks. pastaTrabalho is where the save dialog
@@ -31,6 +33,9 @@ struct ContextoExportacao
     UserInteraction& user;
     EstadoRemessa& estado;
     QString pastaTrabalho;
+    // Runs every check and lists every failure as the export does, and stops there: no file,
+    // archive or AGR file is written and nothing is asked of the user.
+    bool somenteValidacao = false;
 };
 
 // Export mode of ProcessaRemessa: selects the individual attendances discharged in the
@@ -40,8 +45,9 @@ struct ContextoExportacao
 // diagnosis was met. Fills the counters, NuRemessa, DtCompetencia and ErroRemessa.
 ResultadoExportacao ExportaRemessa(ContextoExportacao& contexto, const QString& competencia);
 
-// ProcessaRemessa(path, mode, edition, competence): mode "E" is the export above (the path
-// is not used). Throws std::invalid_argument for a mode this program does not run.
+// ProcessaRemessa(path, mode, edition, competence): mode "E" is the export above, mode "V"
+// the same run with somenteValidacao set (the path is not used). Throws
+// std::invalid_argument for a mode this program does not run.
 ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString& caminho,
                                     const QString& modo, const QString& edicao,
                                     const QString& competencia);
@@ -50,5 +56,9 @@ ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString&
 QString MensagemGravacaoCancelada();
 // The outcome of a month refused for its records, after their listing.
 QString MensagemArquivoNaoGerado(int registrosComErro);
+// The outcomes of a validation-only run.
+QString MensagemCompetenciaRecusada(int registrosComErro);
+QString MensagemCompetenciaValida(const QString& competencia, int registrosLidos);
+QString MensagemValidacaoSemMovimento();
 
 } // namespace remessa

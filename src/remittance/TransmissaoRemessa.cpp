@@ -16,6 +16,44 @@ QString MensagemDuplicados()
                           "possível exportar após a correção.");
 }
 
+namespace {
+
+// The run shared by the export and the validation: the state from zero, the export mode of
+// ProcessaRemessa (or its validation mode), the totals.
+ResultadoExportacao processa(db::Conexao& conexao, UserInteraction& user, EstadoRemessa& estado,
+                             const QString& mes, const QString& ano, const QString& pastaTrabalho,
+                             bool somenteValidacao)
+{
+    estado.reinicia();
+    ResultadoExportacao r;
+    {
+        TValidaCampos valida(conexao);
+        valida.defineUsuario(&user);
+        const QString competencia = CompletaZeros(mes, 2) + CompletaZeros(ano, 2);
+        ContextoExportacao contexto{conexao, valida, user, estado, pastaTrabalho};
+        r = ProcessaRemessa(contexto, QString(),
+                            somenteValidacao ? QStringLiteral("V") : QStringLiteral("E"),
+                            MODO_ORV01, competencia);
+    }
+    estado.totaliza();
+    estado.QtRegInseridos = estado.QtRegLidos;
+    return r;
+}
+
+} // namespace
+
+ResultadoValidacao ValidaCompetencia(db::Conexao& conexao, UserInteraction& user,
+                                     const QString& mes, const QString& ano)
+{
+    Corrida corrida(QStringLiteral("Progresso da Validação"));
+    ResultadoValidacao resultado;
+    const ResultadoExportacao r =
+        processa(conexao, user, resultado.contagens, mes, ano, QString(), true);
+    resultado.aceita = r.aceita;
+    resultado.registrosComErro = r.registrosComErro;
+    return resultado;
+}
+
 ResultadoTransmissao ExecutaTransmissao(db::Conexao& conexao, UserInteraction& user,
                                         EstadoRemessa& estado, const QString& mes,
                                         const QString& ano, const QString& pastaTrabalho)
@@ -24,17 +62,7 @@ ResultadoTransmissao ExecutaTransmissao(db::Conexao& conexao, UserInteraction& u
     // One run at a time; stopping it (closing the program, a signal) leaves before anything
     // is written.
     Corrida corrida(QStringLiteral("Progresso da Exportação"));
-    estado.reinicia();
-    {
-        TValidaCampos valida(conexao);
-        valida.defineUsuario(&user);
-        const QString competencia = CompletaZeros(mes, 2) + CompletaZeros(ano, 2);
-        ContextoExportacao contexto{conexao, valida, user, estado, pastaTrabalho};
-        resultado.exportacao =
-            ProcessaRemessa(contexto, QString(), QStringLiteral("E"), MODO_ORV01, competencia);
-    }
-    estado.totaliza();
-    estado.QtRegInseridos = estado.QtRegLidos;
+    resultado.exportacao = processa(conexao, user, estado, mes, ano, pastaTrabalho, false);
 
     if (estado.ErroRemessa == 0 && resultado.exportacao.arquivoGravado) {
         if (!RegistraEstatisticaRemessa(conexao, estado, QStringLiteral("E"), user))

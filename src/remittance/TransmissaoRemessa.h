@@ -33,4 +33,18 @@ ResultadoTransmissao ExecutaTransmissao(db::Conexao& conexao, UserInteraction& u
                                         EstadoRemessa& estado, const QString& mes,
                                         const QString& ano, const QString& pastaTrabalho);
 
+// The month checked as the export would check it, as often as the clerk likes: the same
+// selection, checks and error listing, and nothing written (no file, archive, AGR file,
+// statistics row, protocol or backup). The run state of the last export or import is left
+// alone; the counts of this run come back in `contagens`.
+struct ResultadoValidacao
+{
+    bool aceita = false; // the export would write the file
+    int registrosComErro = 0;
+    EstadoRemessa contagens;
+};
+
+ResultadoValidacao ValidaCompetencia(db::Conexao& conexao, UserInteraction& user,
+                                     const QString& mes, const QString& ano);
+
 } // namespace remessa

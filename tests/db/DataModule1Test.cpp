@@ -5,6 +5,8 @@
 #include "support/BancoTeste.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 
 using db::ClientDataset;
 
@@ -498,6 +500,52 @@ TEST_F(DataModule1Test, ReferenceScreenSearchesAndWholeTables)
     dados.qryConsulta.setParametro(QStringLiteral("c"), QStringLiteral("0101"));
     dados.qryConsulta.abre();
     EXPECT_EQ(dados.qryConsulta.texto(QStringLiteral("DESCR")), QStringLiteral("NOVA'S"));
+}
+
+TEST_F(DataModule1Test, AFailedOpeningSaysWhatWasTriedAndWhatToDo)
+{
+    const QString ini = QDir(pasta()).filePath(QStringLiteral("ORVA.INI"));
+    const QString ausente = QDir(pasta()).filePath(QStringLiteral("nao-existe.FDB"));
+    const struct
+    {
+        const char* caso;
+        QString database; // empty: no ORVA.INI at all
+        QStringList esperado;
+    } casos[] = {
+        {"missing file",
+         ausente,
+         {QStringLiteral("Banco: ") + ausente + QStringLiteral(" (arquivo neste computador"),
+          QStringLiteral("O arquivo do banco de dados não foi encontrado"),
+          QStringLiteral("Detalhe: ")}},
+        {"server not reachable",
+         QStringLiteral("127.0.0.1/1:/dados/ORVA01.FDB"),
+         {QStringLiteral("Banco: 127.0.0.1/1:/dados/ORVA01.FDB (servidor Firebird 127.0.0.1/1)"),
+          QStringLiteral("Não foi possível falar com o servidor"), QStringLiteral("Detalhe: ")}},
+        {"no settings file",
+         QString(),
+         {QStringLiteral("Leitura dos parâmetros da conexão"),
+          QStringLiteral("Confira se o arquivo existe")}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QFile::remove(ini);
+        if (!c.database.isEmpty()) {
+            db::ParametrosConexao p = parametros();
+            p.define(QStringLiteral("Database"), c.database);
+            p.salva(ini);
+        }
+        QString texto;
+        try {
+            dados.AbreConexao();
+        } catch (const db::DbError& e) {
+            texto = e.text();
+        }
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Não foi possível abrir o banco de dados.\r")))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Configuração: ") + ini)) << texto.toStdString();
+        for (const QString& parte : c.esperado)
+            EXPECT_TRUE(texto.contains(parte)) << texto.toStdString();
+    }
 }
 
 } // namespace

@@ -16,17 +16,20 @@ class ExportaRemessaCliTest : public BancoTeste
 protected:
     // Runs orva01-cli with the test's program folder; the test's own connection is closed
     // meanwhile, as the embedded engine keeps the file to one process.
-    // interrompe: the moment at which the child kills itself (ORVA01_INTERROMPE); -1 is
-    // returned when it did.
-    int cli(const QStringList& args, const QString& interrompe = QString())
+    // pastaAtual: the child's working folder; interrompe: the moment at which the child kills
+    // itself (ORVA01_INTERROMPE), -1 being returned when it did.
+    int cli(const QStringList& args, const QString& pastaAtual = QString(),
+            const QString& programa = t(ORVA_CLI), const QString& interrompe = QString())
     {
         conexao().fecha();
         QProcess p;
+        if (!pastaAtual.isEmpty())
+            p.setWorkingDirectory(pastaAtual);
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         if (!interrompe.isEmpty())
             ambiente.insert(t("ORVA01_INTERROMPE"), interrompe);
         p.setProcessEnvironment(ambiente);
-        p.start(t(ORVA_CLI), args);
+        p.start(programa, args);
         EXPECT_TRUE(p.waitForFinished(120000));
         saidaPadrao = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
         conexao().garanteAberta();
@@ -93,13 +96,13 @@ TEST_F(ExportaRemessaCliTest, KilledWhileWritingArchiveOrBackupLeavesNoFileUnder
                               saida};
 
     // Killed while libzip writes the archive: the remittance file is whole, no archive.
-    EXPECT_EQ(cli(exporta, t("zip-gravando")), -1) << saidaPadrao.toStdString();
+    EXPECT_EQ(cli(exporta, QString(), t(ORVA_CLI), t("zip-gravando")), -1) << saidaPadrao.toStdString();
     EXPECT_EQ(finais(saida, "*"), QStringList{t("1234567201304.RVA")});
     EXPECT_FALSE(restos(saida).isEmpty());
 
     // Killed while the database is backed up: the archive is there and the previous run's
     // leftovers are gone; no backup under a final name.
-    EXPECT_EQ(cli(exporta, t("backup-gravando")), -1) << saidaPadrao.toStdString();
+    EXPECT_EQ(cli(exporta, QString(), t(ORVA_CLI), t("backup-gravando")), -1) << saidaPadrao.toStdString();
     EXPECT_EQ(finais(saida, "*"), (QStringList{t("1234567201304.RVA"), t("1234567201304.ZIP")}));
     EXPECT_TRUE(restos(saida).isEmpty()) << restos(saida).join(u' ').toStdString();
     EXPECT_TRUE(finais(backups, "*.gbk").isEmpty());
@@ -121,6 +124,60 @@ TEST_F(ExportaRemessaCliTest, KilledWhileWritingArchiveOrBackupLeavesNoFileUnder
     for (const QString& pastaCriada : {backups, protocolos})
         EXPECT_EQ(modo(pastaCriada), SO_DONO | QFileDevice::ExeOwner) << pastaCriada.toStdString();
     EXPECT_TRUE(QFileInfo(QDir(backups).filePath(gbk.first())).size() > 0);
+}
+
+TEST_F(ExportaRemessaCliTest, ValidationExitsZeroOnlyForAMonthThatWouldBeAccepted)
+{
+    criaBanco();
+    executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
+    executa(t("insert into DORV200 (PRONT, NOME, UF) values ('P1', 'AN', 'SP')"));
+    executa(t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, CO_MODALIDADE) "
+              "values (1, 'P1', '2013/05/02', '2013/05/03', '01')"));
+    const QString atual = QDir(pasta()).filePath(t("atual"));
+    QDir().mkpath(atual);
+    const QString erros = QDir(pasta()).filePath(t("erros.txt"));
+
+    EXPECT_EQ(
+        cli({t("valida-remessa"), t("--competencia"), t("052013"), t("--erros"), erros}, atual), 1)
+        << saidaPadrao.toStdString();
+    EXPECT_TRUE(remessa::LeLinhas(erros).contains(t("    P1 - AN")));
+    EXPECT_TRUE(saidaPadrao.contains(t("NÃO seria aceita")));
+    EXPECT_FALSE(saidaPadrao.contains(t("Backup")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta()).filePath(t("Backups"))));
+    EXPECT_TRUE(QDir(atual).isEmpty());
+
+    EXPECT_EQ(cli({t("valida-remessa"), t("--competencia"), t("042013")}, atual), 0)
+        << saidaPadrao.toStdString();
+    EXPECT_TRUE(QDir(atual).isEmpty());
+    EXPECT_EQ(cli({t("valida-remessa"), t("--competencia"), t("132013")}), 1);
+}
+
+TEST_F(ExportaRemessaCliTest, ProgressLineOnlyOnATerminal)
+{
+    criaBanco();
+    executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
+    executa(t("insert into DORV200 (PRONT, NOME, UF) values ('P1', 'AN', 'SP')"));
+    for (int id = 1; id <= 3; ++id)
+        executa(t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, CO_MODALIDADE) "
+                  "values (%1, 'P1', '2013/05/02', '2013/05/03', '01')")
+                    .arg(id));
+    const QStringList valida{t("valida-remessa"), t("--competencia"), t("052013")};
+
+    // Into a pipe: the messages and blocks only.
+    EXPECT_EQ(cli(valida), 1);
+    EXPECT_FALSE(saidaPadrao.contains(u'\r')) << saidaPadrao.toStdString();
+    EXPECT_FALSE(saidaPadrao.contains(t("Progresso"))) << saidaPadrao.toStdString();
+
+    // On a terminal (script gives the command one): one line rewritten in place, ended
+    // before the listing that follows it.
+    EXPECT_EQ(
+        cli({t("-qec"), QString::fromUtf8(ORVA_CLI) + u' ' + valida.join(u' '), t("/dev/null")},
+            QString(), t("script")),
+        1);
+    const QString linha = t("\r  Progresso da Validação: 3/3 (100 %)\033[K");
+    EXPECT_TRUE(saidaPadrao.contains(linha + t("\r\n"))) << saidaPadrao.toStdString();
+    EXPECT_TRUE(saidaPadrao.contains(t("\r  Progresso da Validação: 1/3 (33 %)")));
+    EXPECT_EQ(saidaPadrao.count(t("/3 (")), 4); // 0, 1, 2 and 3 of 3
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "db/Query.h"
+#include "maintenance/FotoBanco.h"
 #include "remittance/ArquivoTexto.h"
 #include "remittance/TransmissaoRemessa.h"
 #include "shell/Corrida.h"
@@ -7,7 +8,9 @@
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -164,6 +167,25 @@ protected:
     QStringList backups()
     {
         return QDir(QDir(pasta()).filePath(t("Backups"))).entryList({t("*.gbk")});
+    }
+
+    // Every file and folder under the program folder (the output folder is inside it) with
+    // a digest of its bytes; the database file is compared by its rows.
+    QMap<QString, QByteArray> conteudo()
+    {
+        QMap<QString, QByteArray> mapa;
+        QDirIterator it(pasta(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info = it.nextFileInfo();
+            if (info.absoluteFilePath() == QFileInfo(caminhoBanco()).absoluteFilePath())
+                continue;
+            mapa.insert(QDir(pasta()).relativeFilePath(info.absoluteFilePath()),
+                        info.isDir() ? QByteArray("<pasta>")
+                                     : QCryptographicHash::hash(bytes(info.absoluteFilePath()),
+                                                                QCryptographicHash::Sha1));
+        }
+        return mapa;
     }
 
     QString primeiraListagem() const
@@ -513,6 +535,88 @@ TEST_F(ExportaRemessaTest, TwoExportsInARowStartFromZero)
     EXPECT_EQ(estado.QtRegLidos, 2);
     EXPECT_EQ(linhasEstatistica(), 1);
     EXPECT_EQ(escalar(t("select QT_TOT_AT from TB_REMESSA_ESTATISTICA")).toString(), t("36"));
+}
+
+TEST_F(ExportaRemessaTest, ValidationOnlyRunTouchesNothingAndListsTheExportsBlocks)
+{
+    paciente("P1", "MARIA DA SILVA", "");                                       // no UF
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02", "A900"); // notifiable
+    paciente("P2", "AN");                                                       // name too short
+    atendimento(2, "P2", QDate(2013, 5, 2), QDate(2013, 5, 3), "01");
+    paciente("P3", "ANA PAULA");
+    atendimento(3, "P3", QDate(2013, 5, 2), QDate(2013, 5, 3), "01");
+    consolidado("0301010048", "052013", "35");
+    consolidado("0399999999", "052013", "2"); // unknown procedure
+    // The state of the last export, which the protocol reprint reads, stays as it was.
+    estado.NuRemessa = t("1234567201304");
+    estado.QtRegLidos = 12;
+
+    const FotoBanco banco = fotografa(parametros());
+    const auto arquivosAntes = conteudo();
+    user.arquivos.enqueue(QDir(saida).filePath(t("1234567201305.RVA")));
+    const ResultadoValidacao v = ValidaCompetencia(conexao(), user, t("5"), t("2013"));
+    EXPECT_FALSE(v.aceita);
+    EXPECT_EQ(v.registrosComErro, 3);
+    EXPECT_EQ(v.contagens.QtRegLidos, 5);
+    EXPECT_EQ(v.contagens.ErroRemessa, 1);
+    EXPECT_EQ(fotografa(parametros()), banco);
+    EXPECT_EQ(conteudo(), arquivosAntes);
+    EXPECT_EQ(user.arquivos.size(), 1); // no save dialog
+    EXPECT_EQ(estado.NuRemessa, t("1234567201304"));
+    EXPECT_EQ(estado.QtRegLidos, 12);
+    EXPECT_FALSE(Corrida::emAndamento());
+    EXPECT_EQ(user.textos(), QStringList{MensagemCompetenciaRecusada(3)});
+    ASSERT_EQ(user.listagens.size(), 1);
+    const QStringList validacao = user.listagens.first();
+
+    // The export of the same month lists exactly the same blocks (and writes its AGR file
+    // and backup, which the validation did not).
+    user.listagens.clear();
+    const ResultadoTransmissao r = exporta(false);
+    ASSERT_EQ(user.listagens.size(), 1);
+    EXPECT_EQ(user.listagens.first(), validacao);
+    EXPECT_FALSE(r.exportacao.arquivoAgr.isEmpty());
+    EXPECT_EQ(backups().size(), 1);
+}
+
+TEST_F(ExportaRemessaTest, ValidationOnlyRunAcceptsWhatTheExportWouldWrite)
+{
+    const struct
+    {
+        const char* caso;
+        const char* nome; // of the one patient; nullptr: an empty month
+        bool aceita;
+    } casos[] = {
+        {"valid month", "MARIA DA SILVA", true},
+        {"empty month", nullptr, true},
+        {"refused month", "AN", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql("delete from DORV300");
+        sql("delete from DORV200");
+        if (c.nome) {
+            paciente("P1", c.nome);
+            atendimento(1, "P1", QDate(2013, 5, 2), QDate(2013, 5, 3), "01");
+        }
+        user.mensagens.clear();
+        user.listagens.clear();
+        const auto arquivosAntes = conteudo();
+        const ResultadoValidacao v = ValidaCompetencia(conexao(), user, t("5"), t("2013"));
+        EXPECT_EQ(v.aceita, c.aceita);
+        EXPECT_EQ(user.listagens.isEmpty(), c.aceita) << primeiraListagem().toStdString();
+        EXPECT_EQ(conteudo(), arquivosAntes);
+        ASSERT_FALSE(user.mensagens.isEmpty());
+        EXPECT_EQ(user.mensagens.last().texto,
+                  c.aceita ? MensagemCompetenciaValida(t("052013"), c.nome ? 1 : 0)
+                           : MensagemCompetenciaRecusada(1));
+        if (!c.nome) {
+            EXPECT_EQ(user.textos().first(), MensagemValidacaoSemMovimento());
+        }
+
+        // The export agrees.
+        EXPECT_EQ(exporta().exportacao.arquivoGravado, c.aceita);
+    }
 }
 
 } // namespace

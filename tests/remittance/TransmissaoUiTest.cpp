@@ -163,4 +163,25 @@ TEST_F(TransmissaoUiTest, OkClosesTheScreenAndExportsTheChosenMonth)
     EXPECT_TRUE(dados.SQLConn.aberta());
 }
 
+TEST_F(TransmissaoUiTest, ValidationModeChecksTheChosenMonthAndWritesNothing)
+{
+    Tfrm_Transmissao tela(dados, user, estado);
+    tela.modoValidacao();
+    tela.pastaTrabalho = pasta();
+    tela.show();
+    EXPECT_EQ(tela.SpeedButton3->text(), t("Validar"));
+    if (qEnvironmentVariableIsSet("ORVA_IMAGENS"))
+        tela.grab().save(
+            QDir(qEnvironmentVariable("ORVA_IMAGENS")).filePath(t("ValidaCompetencia.png")));
+    tela.UpDown2->setPosition(2013);
+    tela.UpDown1->setPosition(5);
+    const QStringList antes = QDir(pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    tela.SpeedButton3->click();
+    EXPECT_FALSE(tela.isVisible());
+    EXPECT_EQ(user.textos(), (QStringList{remessa::MensagemValidacaoSemMovimento(),
+                                          remessa::MensagemCompetenciaValida(t("052013"), 0)}));
+    EXPECT_EQ(QDir(pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+    EXPECT_TRUE(estado.NuRemessa.isEmpty());
+}
+
 } // namespace

@@ -134,6 +134,7 @@ private Q_SLOTS:
     void errosAbreNoInicio();
     void traducoesDoQt();
     void sinalEncerraProgramaEmOrdem();
+    void semTelaDizComoRodarEmUmaLinha();
 };
 
 void ShellTest::regraDaEdicao()
@@ -1136,6 +1137,42 @@ void ShellTest::sinalEncerraProgramaEmOrdem()
     db::Conexao conexao;
     conexao.abre(db::ParametrosConexao::carrega(QDir(pasta.path()).filePath("ORVA.INI")));
     QVERIFY(conexao.aberta());
+}
+
+void ShellTest::semTelaDizComoRodarEmUmaLinha()
+{
+    // No display and no platform chosen: the program and `make run` each answer with one
+    // line that names xvfb-run and the command-line tool, and open nothing.
+    QTemporaryDir pasta;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        ambiente.remove(QLatin1String(v));
+    ambiente.insert(QStringLiteral("ORVA01_HOME"), pasta.path());
+    const QString build = QFileInfo(QStringLiteral(ORVA_APP)).absolutePath();
+    const struct
+    {
+        QString programa;
+        QStringList argumentos;
+        int codigo;
+    } casos[] = {
+        {QStringLiteral(ORVA_APP), {}, 1},
+        {QStringLiteral("bash"), {QStringLiteral(ORVA_FONTES "/scripts/run.sh"), build}, 0},
+    };
+    for (const auto& c : casos) {
+        QProcess p;
+        p.setProcessEnvironment(ambiente);
+        p.start(c.programa, c.argumentos);
+        QVERIFY(p.waitForFinished(30000));
+        const QString saida =
+            QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        QCOMPARE(p.exitCode(), c.codigo);
+        QCOMPARE(saida.count(QLatin1Char('\n')), 1);
+        QVERIFY2(saida.contains(QStringLiteral("DISPLAY vazio")), qPrintable(saida));
+        QVERIFY2(saida.contains(QStringLiteral("xvfb-run -a ") + build + QStringLiteral("/orva01")),
+                 qPrintable(saida));
+        QVERIFY2(saida.contains(build + QStringLiteral("/orva01-cli --help")), qPrintable(saida));
+    }
+    QVERIFY(QDir(pasta.path()).isEmpty()); // nothing was started
 }
 
 QTEST_MAIN(ShellTest)

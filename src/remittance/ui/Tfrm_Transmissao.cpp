@@ -117,7 +117,7 @@ Tfrm_Transmissao::Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user,
     topo->setPalette(branco);
     auto* icone = named<QLabel>(topo, "Image1");
     icone->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(32, 32));
-    auto* titulo = named<QLabel>(topo, "Label4");
+    auto* titulo = m_titulo = named<QLabel>(topo, "Label4");
     titulo->setText(QStringLiteral("GERAÇÃO DE ARQUIVO PARA ENVIO A SECRETARIA DE SAÚDE"));
     titulo->setWordWrap(true);
     QFont arial(QStringLiteral("Arial"), 16, QFont::Bold);
@@ -187,6 +187,17 @@ Tfrm_Transmissao::Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user,
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_Transmissao::SpeedButton2Click);
 }
 
+void Tfrm_Transmissao::modoValidacao()
+{
+    m_validacao = true;
+    setObjectName(QStringLiteral("frm_ValidaCompetencia"));
+    m_titulo->setText(QStringLiteral("VALIDAÇÃO DA COMPETÊNCIA"));
+    SpeedButton3->setText(QStringLiteral("Validar"));
+    SpeedButton3->setToolTip(QStringLiteral("Confere todos os atendimentos da competência como "
+                                            "a geração do arquivo, sem gravar nada"));
+    Label3->setText(QStringLiteral("Validando..."));
+}
+
 void Tfrm_Transmissao::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -245,7 +256,10 @@ void Tfrm_Transmissao::SpeedButton3Click()
     const QString ano = edtAno->text();
     accept();
     guard(m_user, [&] {
-        remessa::ExecutaTransmissao(m_dados.SQLConn, m_user, m_estado, mes, ano, pastaTrabalho);
+        if (m_validacao)
+            remessa::ValidaCompetencia(m_dados.SQLConn, m_user, mes, ano);
+        else
+            remessa::ExecutaTransmissao(m_dados.SQLConn, m_user, m_estado, mes, ano, pastaTrabalho);
     });
 }
 

@@ -45,13 +45,19 @@ private:
 
 // The export screen: month and year of the competence; "Ok" checks the consolidated
 // duplicates (and shows them when there are any), otherwise closes and runs the export
-// with the statistics, protocol and backup that follow it.
+// with the statistics, protocol and backup that follow it. In validation mode it runs the
+// export's checks only.
 class Tfrm_Transmissao : public QDialog
 {
     Q_OBJECT
 public:
     Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user, EstadoRemessa& estado,
                      const CoresSistema& cores = CoresSistema::padrao(), QWidget* parent = nullptr);
+
+    // The same screen for checking a month without generating anything: its own title and
+    // a "Validar" button; the duplicates check comes first as for the export.
+    void modoValidacao();
+    bool validacao() const { return m_validacao; }
 
     void FormShow();
     void UpDown1Click();
@@ -82,4 +88,6 @@ private:
     EstadoRemessa& m_estado;
     CoresSistema m_cores;
     bool m_formatando = false;
+    bool m_validacao = false;
+    QLabel* m_titulo = nullptr;
 };

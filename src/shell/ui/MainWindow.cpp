@@ -295,6 +295,8 @@ void TfrmMain::criaMenu()
     QMenu* env = submenu(MainMenu1, "Envio1", QStringLiteral("&Envio"), 3);
     item(env, QStringLiteral("Gerar Arquivo para Envio"), 1, "GerarArquivoparaEnvio1Click",
          &TfrmMain::GerarArquivoparaEnvio1Click);
+    item(env, QStringLiteral("Validar Competência"), 1, "ValidarCompetencia1Click",
+         &TfrmMain::ValidarCompetencia1Click);
     item(env, QStringLiteral("Importa Arquivo"), 1, "ImportaArquivoORV40201Click",
          &TfrmMain::ImportaArquivoORV40201Click);
     item(env, QStringLiteral("Compactação"), 2, "Compactacao1");
@@ -709,6 +711,10 @@ void TfrmMain::TREGAdeso1Click()
 void TfrmMain::GerarArquivoparaEnvio1Click()
 {
     executa(QStringLiteral("GerarArquivoparaEnvio1Click"));
+}
+void TfrmMain::ValidarCompetencia1Click()
+{
+    executa(QStringLiteral("ValidarCompetencia1Click"));
 }
 void TfrmMain::ImportaArquivoORV40201Click()
 {

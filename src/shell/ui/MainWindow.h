@@ -83,6 +83,7 @@ public Q_SLOTS:
     void RemessasGeradasEstatstica1Click();
     void TREGAdeso1Click();
     void GerarArquivoparaEnvio1Click();
+    void ValidarCompetencia1Click();
     void ImportaArquivoORV40201Click();
     void mnuRelAtendAmbIndClick();
     void mnuRelAtendConsolidadosClick();
