@@ -1,3 +1,0 @@
-#pragma once
-// Moved to base/: kept while older branches still name this path.
-#include "base/PastaPrograma.h"
