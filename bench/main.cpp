@@ -735,7 +735,8 @@ int executaBench(const Opcoes& o)
         const QString rotulo = QStringLiteral("re-import %1 consolidated").arg(linhas);
         escreve(QString());
         const auto exp = filho({t("exporta"), m.banco, saida, o.competencia}, erro);
-        const QString rva = QDir(saida).filePath(t("remessa.RVA"));
+        const QStringList escritos = QDir(saida).entryList({t("*.RVA")}, QDir::Files);
+        const QString rva = escritos.isEmpty() ? QString() : QDir(saida).filePath(escritos.first());
         if (!exp || !QFileInfo::exists(rva)) {
             escreve(rotulo + t(": skipped, the export wrote no file ") + erro);
             continue;

@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 db::ParametrosConexao parametrosPrograma()
@@ -22,13 +24,15 @@ db::ParametrosConexao parametrosPrograma()
                                   : db::ParametrosConexao::padrao();
 }
 
-// The service's log: on a terminal, each line in turn on the progress line; otherwise line by
-// line on standard output, for whoever keeps it.
+// The service's log goes line by line to standard output, for whoever keeps it. Only when
+// both outputs are the terminal itself does each line pass in turn on the progress line
+// instead of scrolling hundreds of lines by.
 db::SaidaServico linhasDoServico(ConsoleCli& user, const QString& titulo)
 {
     user.progressCaption(titulo);
-    return [&user](const QString& linha) {
-        if (user.terminal()) {
+    const bool naTela = user.terminal() && isatty(fileno(stdout));
+    return [&user, naTela](const QString& linha) {
+        if (naTela) {
             user.etapa(linha);
             return;
         }

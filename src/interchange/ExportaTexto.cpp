@@ -4,10 +4,10 @@
 #include "db/Query.h"
 #include "interchange/LayoutTexto.h"
 #include "remittance/ArquivoTexto.h"
+#include "base/GravacaoSegura.h"
 #include "base/UserInteraction.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -94,18 +94,15 @@ QStringList LinhasExportacao(db::Conexao& conexao, ExportacaoTexto tipo, const Q
 void GravaArquivoTexto(const QString& caminho, const QStringList& linhas)
 {
     const QByteArray bytes = remessa::CodificaLinhas(linhas);
-    // Patient data: the temporary file is the owner's only before anything is written, and
-    // keeps that when it takes the final name.
-    QSaveFile arquivo(caminho);
-    arquivo.setDirectWriteFallback(false);
-    const bool gravado = arquivo.open(QIODevice::WriteOnly)
-                         && arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                         && arquivo.write(bytes) == bytes.size() && arquivo.commit();
-    if (!gravado) {
-        const QString causa = arquivo.errorString();
-        arquivo.cancelWriting();
+    // Patient data: written whole under a temporary name, owner-only, then renamed.
+    try {
+        GravacaoSegura gravacao(caminho);
+        if (gravacao.arquivo().write(bytes) != bytes.size())
+            throw std::runtime_error(gravacao.arquivo().errorString().toStdString());
+        gravacao.conclui();
+    } catch (const std::runtime_error& e) {
         throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                     .arg(caminho, causa)
+                                     .arg(caminho, QString::fromStdString(e.what()))
                                      .toStdString());
     }
 }

@@ -112,7 +112,8 @@ TEST_F(MesPelasTelasTest, AMonthTypedOnTheScreensIsSentAsTheGoldenFile)
     ASSERT_EQ(mensagens(), QStringList{t("Agora preencha o registro RSO.")});
     ASSERT_EQ(escalar("select count(*) from TB_A_CONSOLIDADO").toInt(), 2);
 
-    // The remittance of May 2013.
+    // The remittance of May 2013. The two counts share their procedure: the export lists them
+    // in the order of the consolidated key, source "1" first, whatever order they were typed.
     const QString saida = QDir(pasta()).filePath(QStringLiteral("1234567201305.RVA"));
     user.arquivos.enqueue(saida);
     EstadoRemessa estado;
@@ -124,7 +125,8 @@ TEST_F(MesPelasTelasTest, AMonthTypedOnTheScreensIsSentAsTheGoldenFile)
     QFile golden(QStringLiteral(ORVA_GOLDEN_DIR "/1234567201305.RVA"));
     ASSERT_TRUE(gerado.open(QIODevice::ReadOnly));
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
-    EXPECT_EQ(gerado.readAll(), golden.readAll());
+    // As text, so that a difference is shown line by line.
+    EXPECT_EQ(gerado.readAll().toStdString(), golden.readAll().toStdString());
 }
 
 } // namespace
