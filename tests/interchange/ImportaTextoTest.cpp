@@ -181,6 +181,18 @@ TEST_F(ImportaTextoTest, RoundTripThroughTheThreeFilesReproducesTheRows)
                      t("select cast(ID_INTERNACAO as integer), coalesce(CODIGO, '') from DORV300 "
                        "order by ID_INTERNACAO")),
               (QStringList{t("1|"), t("2|"), t("3|")}));
+
+    // Exported again from the second installation, the three files are the same bytes.
+    for (const auto& [tipo, caminho, competencia] :
+         {std::tuple{ExportacaoTexto::Pacientes, pac, QString()},
+          std::tuple{ExportacaoTexto::Individualizados, ind, t("052024")},
+          std::tuple{ExportacaoTexto::Consolidados, cons, t("052024")}}) {
+        const QString denovo = caminho + t(".outro");
+        ASSERT_TRUE(ExportaTextoPara(dadosOutro, user, tipo, competencia, denovo).gravado);
+        QFile a(caminho), b(denovo);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(b.readAll().toStdString(), a.readAll().toStdString()) << caminho.toStdString();
+    }
 }
 
 TEST_F(ImportaTextoTest, BadPatientLinesAreListedInTheirBlocks)
