@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench format format-check clean
+.PHONY: deps configure build run test bench reliability format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Each long operation killed at random moments, 20 times (the suite runs 3 of each).
+TRIALS ?= 20
+reliability: build
+	$(BUILD_DIR)/orva01-provas-queda --tentativas $(TRIALS)
 
 # Figures are measured on a release build of their own.
 BENCH_DIR ?= build-bench

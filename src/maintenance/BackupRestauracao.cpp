@@ -61,6 +61,15 @@ bool renomeia(const QString& de, const QString& para, QString* motivo)
     return false;
 }
 
+// Two names of one file.
+bool mesmoArquivo(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
+           && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
+
 db::ParametrosConexao comBanco(db::ParametrosConexao p, const QString& database)
 {
     p.define(QStringLiteral("Database"), database);
@@ -180,6 +189,18 @@ void Restaura(const QString& arquivoBackup, const QString& database,
                                            "de dados numa pasta que exista e na qual você possa "
                                            "gravar.")
                                 .arg(nativo(pasta.absoluteFilePath())));
+    // What a restore killed during its swap left: a second name of the database itself
+    // (nothing to judge: it goes), or the old database alone, set aside (it comes back).
+    if (QFileInfo::exists(anterior) && mesmoArquivo(anterior, alvo.caminho))
+        QFile::remove(anterior);
+    if (QFileInfo::exists(anterior) && !QFileInfo::exists(alvo.caminho)) {
+        QString motivo;
+        if (!renomeia(anterior, alvo.caminho, &motivo))
+            throw FalhaOperacao(
+                QStringLiteral("O banco de dados ficou guardado como %1.\rRenomeie-o "
+                               "para %2 antes de usar o programa.\rDetalhe: %3")
+                    .arg(nativo(anterior), nativo(alvo.caminho), motivo));
+    }
     if (QFileInfo::exists(anterior))
         throw FalhaOperacao(
             QStringLiteral(
@@ -280,15 +301,24 @@ void Restaura(const QString& arquivoBackup, const QString& database,
                    temporario);
     }
 
-    // 4. The files change places; the old one is kept until the new one is in place.
+    // 4. The new file takes the old one's name in one rename, so that the name always holds a
+    // whole database, the old one or the new; until then the old one also has the name
+    // *.anterior. Where the file system has no second names, the old file is renamed aside
+    // first.
     QString motivo;
     const bool tinhaAnterior = QFileInfo::exists(alvo.caminho);
-    if (tinhaAnterior && !renomeia(alvo.caminho, anterior, &motivo))
+    const bool segundoNome = tinhaAnterior
+                             && ::link(QFile::encodeName(alvo.caminho).constData(),
+                                       QFile::encodeName(anterior).constData())
+                                    == 0;
+    if (tinhaAnterior && !segundoNome && !renomeia(alvo.caminho, anterior, &motivo))
         falhou(QStringLiteral("Não foi possível substituir o banco de dados.\rDetalhe: ") + motivo,
                temporario);
     if (!renomeia(temporario, alvo.caminho, &motivo)) {
         QString desfaz;
-        if (tinhaAnterior && !renomeia(anterior, alvo.caminho, &desfaz))
+        if (segundoNome)
+            QFile::remove(anterior);
+        else if (tinhaAnterior && !renomeia(anterior, alvo.caminho, &desfaz))
             throw FalhaOperacao(
                 QStringLiteral("Não foi possível substituir o banco de dados, e o banco anterior "
                                "ficou guardado como %1.\rRenomeie-o para %2 antes de usar o "

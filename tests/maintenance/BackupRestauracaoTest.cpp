@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace manutencao;
 
@@ -189,6 +190,33 @@ TEST_F(BackupRestauracaoTest, AFileSetAsideByAnUnfinishedRestoreIsNeverOverwritt
     }
     ASSERT_TRUE(guardado.open(QIODevice::ReadOnly));
     EXPECT_EQ(guardado.readAll(), QByteArray("a copy only the clerk can judge"));
+}
+
+TEST_F(BackupRestauracaoTest, WhatARestoreKilledDuringItsSwapLeftIsSettledByTheNextOne)
+{
+    const QString gbk = backup();
+    const FotoBanco doBackup = fotografa(parametros());
+    const QString anterior = caminhoBanco() + QStringLiteral(".anterior");
+
+    // Killed after the old file got its second name: that name goes.
+    executa(QStringLiteral("insert into DORV200 (PRONT, NOME) values ('DEPOIS', 'X')"));
+    ASSERT_EQ(::link(QFile::encodeName(caminhoBanco()).constData(),
+                     QFile::encodeName(anterior).constData()),
+              0);
+    Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+    EXPECT_EQ(fotografa(parametros()), doBackup);
+    EXPECT_FALSE(QFileInfo::exists(anterior));
+
+    // Killed between two renames where there are no second names: the old database alone,
+    // set aside, comes back under its name before the restore goes on.
+    executa(QStringLiteral("insert into DORV200 (PRONT, NOME) values ('DEPOIS', 'X')"));
+    conexao().fecha();
+    ASSERT_TRUE(QFile::rename(caminhoBanco(), anterior));
+    Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+    EXPECT_EQ(fotografa(parametros()), doBackup);
+    EXPECT_FALSE(QFileInfo::exists(anterior));
+    EXPECT_EQ(arquivosDaPasta(),
+              (QStringList{QStringLiteral("Backup.gbk"), QStringLiteral("TESTE.FDB")}));
 }
 
 TEST_F(BackupRestauracaoTest, AFailedBackupKeepsThePreviousFileAndSaysNoSuccess)
