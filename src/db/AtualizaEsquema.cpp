@@ -126,6 +126,16 @@ public:
 
     bool existe(const QString& sql) { return linhas(sql) > 0; }
 
+    // The statement a view was created with, after its "AS".
+    QString fonteVisao(const QString& visao)
+    {
+        Query q(m_conexao, QStringLiteral("select RDB$VIEW_SOURCE from RDB$RELATIONS where "
+                                          "RDB$RELATION_NAME = :VISAO"));
+        q.bind(QStringLiteral("VISAO"), visao);
+        q.exec();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+
     void executa(const QString& sql)
     {
         Query q(m_conexao, sql);
@@ -243,8 +253,15 @@ bool atualizaEsquema(Conexao& conexao, UserInteraction& user)
         p.executa(insereFonte(QStringLiteral("12"), QStringLiteral("KORDAN")));
     // 14
     Passos::protegido([&] {
-        if (p.existe(testeColuna(QStringLiteral("COMPT"), QStringLiteral("VW_TOTAL_MODALIDADE"))))
+        if (p.existe(testeColuna(QStringLiteral("COMPT"), QStringLiteral("VW_TOTAL_MODALIDADE")))) {
+            // Built again only when it differs: a metadata change at every start would leave
+            // the system tables' indexes in need of repair whenever a program is killed
+            // while starting.
+            if (p.fonteVisao(QStringLiteral("VW_TOTAL_MODALIDADE")).simplified()
+                == VW_TOTAL_MODALIDADE.section(QStringLiteral(" AS "), 1).simplified())
+                return;
             p.executa(QStringLiteral("DROP VIEW VW_TOTAL_MODALIDADE"));
+        }
         p.executa(VW_TOTAL_MODALIDADE);
     });
     // The consolidated key: an import searches and replaces every consolidated line by it,

@@ -183,7 +183,8 @@ bool ehTeste(const QString& sql)
            || sql.startsWith(QLatin1String("SELECT 1 result FROM RDB$RELATIONS"))
            || sql.startsWith(QLatin1String("SELECT RDB$RELATION_NAME AS TABELA"))
            || sql.startsWith(QLatin1String("select DESC_FONTE from DORV600"))
-           || sql.startsWith(QLatin1String("select * from RDB$INDICES"));
+           || sql.startsWith(QLatin1String("select * from RDB$INDICES"))
+           || sql.startsWith(QLatin1String("select RDB$VIEW_SOURCE from RDB$RELATIONS"));
 }
 
 } // namespace
@@ -319,19 +320,30 @@ TEST_F(AtualizaEsquemaTest, RefusedStatementOfTheViewSwapIsSkippedAndTheViewStil
               3);
 }
 
-TEST_F(AtualizaEsquemaTest, SecondStartOnlyTestsAndRebuildsTheModalityView)
+TEST_F(AtualizaEsquemaTest, SecondStartOnlyTestsAndTheModalityViewIsRebuiltOnlyWhenItDiffers)
 {
     criaBanco(true);
-    QStringList executadas;
-    ASSERT_TRUE(inicia(&executadas));
-    QStringList mudancas;
-    for (const QString& sql : executadas) {
-        if (!ehTeste(sql))
-            mudancas.append(sql.section(QLatin1Char(' '), 0, 2));
-    }
-    EXPECT_EQ(mudancas,
-              (QStringList{"DROP VIEW VW_TOTAL_MODALIDADE", "CREATE VIEW VW_TOTAL_MODALIDADE"}));
+    const auto mudancas = [&] {
+        QStringList executadas;
+        EXPECT_TRUE(inicia(&executadas));
+        QStringList m;
+        for (const QString& sql : executadas) {
+            if (!ehTeste(sql))
+                m.append(sql.section(QLatin1Char(' '), 0, 2));
+        }
+        return m;
+    };
+    // Nothing of the metadata changes at a start that finds the database current, so a
+    // program killed while starting leaves nothing half-changed.
+    EXPECT_EQ(mudancas(), QStringList());
     EXPECT_EQ(fontes().size(), 12);
+
+    executa(QStringLiteral("DROP VIEW VW_TOTAL_MODALIDADE"));
+    executa(QStringLiteral("CREATE VIEW VW_TOTAL_MODALIDADE (QUANT, COMPT, MODALIDADE) AS select "
+                           "0, COMPT, CO_MODALIDADE from DORV300"));
+    EXPECT_EQ(mudancas(),
+              (QStringList{"DROP VIEW VW_TOTAL_MODALIDADE", "CREATE VIEW VW_TOTAL_MODALIDADE"}));
+    EXPECT_EQ(mudancas(), QStringList());
 }
 
 // The columns of the consolidated key's index, in order.
