@@ -41,6 +41,14 @@ protected:
                  "'CONSULTA', 'I', 'S')",
                  "insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0301060029', "
                  "'OBSERVACAO', 'I', 'S')",
+                 "insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0301060037', "
+                 "'OBSERVACAO 2', 'I', 'S')",
+                 "insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0301060037', "
+                 "'03')",
+                 "insert into TB_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE) values "
+                 "('0301060037', '01')",
+                 "insert into TB_MODALIDADE (CO_PROCEDIMENTO, CO_MODALIDADE) values "
+                 "('0301060037', '02')",
                  "insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0411010034', "
                  "'PARTO CESARIANO', 'F', 'S')",
                  "insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0301010048', "
@@ -238,6 +246,11 @@ TEST_F(InternacaoUiTest, EachSaveRuleStopsWithItsMessageAndFocus)
 
 TEST_F(InternacaoUiTest, TheSourceKeyRuleTakesOnlyOneToElevenByHand)
 {
+    // The establishment takes part in both programmes: 10 and 11 stay.
+    executa(t("insert into TB_PROJ_SAUDE (NU_TREG, CO_REGRA, CMPT_INICIAL, CMPT_FINAL) values "
+              "('1234567', '0914', '201201', '201512')"));
+    executa(t("insert into TB_PROJ_SAUDE (NU_TREG, CO_REGRA, CMPT_INICIAL, CMPT_FINAL) values "
+              "('1234567', '0915', '201201', '201512')"));
     abre<Tfrm_Cad_Internacao>();
     clica("Incluir");
     enter("PRONTUARIO", "P2");
@@ -339,7 +352,7 @@ TEST_F(InternacaoUiTest, ModalitiesComeFromTheProcedure)
 
 TEST_F(InternacaoUiTest, AnAmbulatoryAttendanceTurnedInternmentLosesItsDischarge)
 {
-    atendimento(1, "P2", "0301060029", "01", "2013-06-03", "2013-06-03");
+    atendimento(1, "P2", "0301060037", "01", "2013-06-03", "2013-06-03");
     auto& tela = abre<Tfrm_Cad_Internacao>();
     enter("NOME", "P2");
     controle<QTableView>("DBGrid1")->setFocus();
@@ -354,7 +367,7 @@ TEST_F(InternacaoUiTest, AnAmbulatoryAttendanceTurnedInternmentLosesItsDischarge
     EXPECT_TRUE(controle<QPushButton>("Btn_Alta")->isEnabled());
     clica("btnInternacao_Salvar");
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(gravados(), QStringList{"P2/0301060029/02/2013-06-03/-/-/1/2"});
+    EXPECT_EQ(gravados(), QStringList{"P2/0301060037/02/2013-06-03/-/-/1/2"});
 }
 
 TEST_F(InternacaoUiTest, ASecondOpenInternmentIsRefusedButTheOpenOneAlters)
@@ -456,12 +469,11 @@ TEST_F(InternacaoUiTest, ADeliveryIsDischargedWithTwoBirths)
     EXPECT_EQ(texto("DT_INTERNACAO"), "01/06/2013");
     EXPECT_TRUE(aberto("NR_NASC"));
 
-    // Without a date the page refuses.
+    // A delivery needs its births, each with its certificate, and then a date.
+    controle<QLineEdit>("edtDt_Alta")->clear();
     clica("btnAlta_Salvar");
-    EXPECT_EQ(mensagens(), QStringList{MensagemErro("22")});
-    EXPECT_EQ(foco(), "Dt_Alta");
-
-    controle<QLineEdit>("edtDt_Alta")->setText("05/06/2013");
+    EXPECT_EQ(mensagens(), QStringList{MensagemErro("41")});
+    EXPECT_EQ(foco(), "NR_NASC");
     digita("Cod_Alta", "61");
     digita("NR_NASC", "2");
     EXPECT_TRUE(controle<QLineEdit>("NASC2")->isVisible());
@@ -473,14 +485,19 @@ TEST_F(InternacaoUiTest, ADeliveryIsDischargedWithTwoBirths)
     EXPECT_EQ(foco(), "NR_NASC");
     digita("NASC2", "22222222222");
     clica("btnAlta_Salvar");
+    EXPECT_EQ(mensagens(), QStringList{MensagemErro("22")});
+    EXPECT_EQ(foco(), "Dt_Alta");
+    controle<QLineEdit>("edtDt_Alta")->setText("05/06/2013");
+    clica("btnAlta_Salvar");
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(pagina(), 1);
     clica("btnInternacao_Salvar");
     EXPECT_EQ(mensagens(), QStringList());
-    EXPECT_EQ(escalar("select cast(DT_SAI as date) || '/' || TIPO_ALTA || '/' || NUM_NASC || "
-                      "'/' || DOC_DN1 || '/' || DOC_DN2 || '/' || COMPT from DORV300")
+    EXPECT_EQ(gravados(), QStringList{"P1/0411010034/02/2013-06-01/2013-06-05/61/1/2"});
+    EXPECT_EQ(escalar("select NUM_NASC || '/' || DOC_DN1 || '/' || DOC_DN2 || '/' || COMPT from "
+                      "DORV300")
                   .toString(),
-              "2013-06-05/61/2/11111111111/22222222222/062013");
+              "2/11111111111/22222222222/062013");
 }
 
 TEST_F(InternacaoUiTest, DeleteAsksWithTheRowAndTheSheetPrintsIt)
