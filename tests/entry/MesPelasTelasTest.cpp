@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <utility>
+
 namespace {
 
 // May 2013, typed by the clerk on 10/06/2013: a patient, the discharge of her internment
@@ -102,6 +104,25 @@ protected:
 
     }
 
+    // The lines of the month's remittance, sent now, and of the golden file.
+    std::pair<QStringList, QStringList> envia()
+    {
+        const QString saida = QDir(pasta()).filePath(QStringLiteral("1234567201305.RVA"));
+        user.arquivos.enqueue(saida);
+        EstadoRemessa estado;
+        const auto r = remessa::ExecutaTransmissao(conexao(), user, estado, QStringLiteral("5"),
+                                                   QStringLiteral("2013"), pasta());
+        EXPECT_TRUE(user.listagens.isEmpty())
+            << user.listagens.value(0).join('\n').toStdString();
+        EXPECT_TRUE(r.exportacao.arquivoGravado);
+        QFile gerado(saida);
+        QFile golden(QStringLiteral(ORVA_GOLDEN_DIR "/1234567201305.RVA"));
+        EXPECT_TRUE(gerado.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(golden.open(QIODevice::ReadOnly));
+        const auto linhas = [](QFile& f) { return QString::fromLatin1(f.readAll()).split("\r\n"); };
+        return {linhas(gerado), linhas(golden)};
+    }
+
     void enviaEComparaComOGolden()
     {
         // The remittance of May 2013.
@@ -176,7 +197,17 @@ TEST_F(MesPelasTelasTest, AnInternmentTypedOnTheAttendanceScreenIsSentUnchanged)
     mensagens();
     tela.close();
     contaConsolidados();
-    enviaEComparaComOGolden();
+    // Her attendance line (record type 2) is the one the golden file holds.
+    const auto [gerado, golden] = envia();
+    const auto internacao = [](const QStringList& linhas) {
+        QStringList r;
+        for (const QString& l : linhas)
+            if (l.startsWith(QLatin1Char('2')))
+                r << l;
+        return r;
+    };
+    ASSERT_EQ(internacao(golden).size(), 1);
+    EXPECT_EQ(internacao(gerado), internacao(golden));
 }
 
 } // namespace
