@@ -18,8 +18,11 @@ QString textoData(const QVariant& valor)
     return data.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// A code and its description; nothing at all when there is neither.
 QString junta(const QString& codigo, const QString& descricao)
 {
+    if (codigo.trimmed().isEmpty() && descricao.trimmed().isEmpty())
+        return QString();
     return codigo + QStringLiteral(" - ") + descricao;
 }
 
@@ -114,17 +117,16 @@ report::ReportDef Tfrm_Rel_Internacao(const DadosFichaInternacao& d)
     cabecalho.framed = true;
     r.pageHeader.push_back(cabecalho);
 
-    const Linhas paciente = {
-        {QStringLiteral("Prontuário"), QStringLiteral("Lbl_Prontuario")},
-        {QStringLiteral("Nome do Paciente"), QStringLiteral("Lbl_Nome")},
-        {QStringLiteral("Logradouro"), QStringLiteral("Lbl_Logradoro")},
-        {QStringLiteral("Número"), QStringLiteral("Lbl_Numero")},
-        {QStringLiteral("Complemento"), QStringLiteral("lbl_Complemento")},
-        {QStringLiteral("UF"), QStringLiteral("LBL_UF")},
-        {QStringLiteral("CEP"), QStringLiteral("LBL_CEP")},
-        {QStringLiteral("Sexo"), QStringLiteral("LBL_SEXO")},
-        {QStringLiteral("KAV"), QStringLiteral("LBL_KAV")},
-        {QStringLiteral("DT.NASCIMENTO"), QStringLiteral("LBL_DTNASC")}};
+    const Linhas paciente = {{QStringLiteral("Prontuário"), QStringLiteral("Lbl_Prontuario")},
+                             {QStringLiteral("Nome do Paciente"), QStringLiteral("Lbl_Nome")},
+                             {QStringLiteral("Logradouro"), QStringLiteral("Lbl_Logradoro")},
+                             {QStringLiteral("Número"), QStringLiteral("Lbl_Numero")},
+                             {QStringLiteral("Complemento"), QStringLiteral("lbl_Complemento")},
+                             {QStringLiteral("UF"), QStringLiteral("LBL_UF")},
+                             {QStringLiteral("CEP"), QStringLiteral("LBL_CEP")},
+                             {QStringLiteral("Sexo"), QStringLiteral("LBL_SEXO")},
+                             {QStringLiteral("KAV"), QStringLiteral("LBL_KAV")},
+                             {QStringLiteral("DT.NASCIMENTO"), QStringLiteral("LBL_DTNASC")}};
     const Linhas atendimento = {
         {QStringLiteral("Data da Internação"), QStringLiteral("LBL_DTINT")},
         {QStringLiteral("Data da Alta"), QStringLiteral("LBL_DTALTA")},
@@ -154,15 +156,14 @@ report::ReportDef Tfrm_Rel_Internacao(const DadosFichaInternacao& d)
         r.title.push_back(Band{
             altura * double(linhas.size()) + 12,
             [titulo, linhas, altura, rotulos = d.rotulos](ReportPainter& rp, const QRectF& b,
-                                                           const BandContext&) {
+                                                          const BandContext&) {
                 rp.frame(b);
                 rp.fill(QRectF(b.left(), b.top(), b.width(), 7), QColor(0xE0, 0xE0, 0xE0));
-                rp.text(QRectF(b.left() + 3, b.top(), b.width() - 6, 7), titulo,
-                        rp.font(10, true));
+                rp.text(QRectF(b.left() + 3, b.top(), b.width() - 6, 7), titulo, rp.font(10, true));
                 double y = b.top() + 9;
                 for (const auto& [legenda, rotulo] : linhas) {
-                    rp.text(QRectF(b.left() + 3, y, 48, altura - 0.8), legenda, rp.font(0, true));
-                    const QRectF caixa(b.left() + 52, y, b.width() - 55, altura - 0.8);
+                    rp.text(QRectF(b.left() + 3, y, 56, altura - 0.8), legenda, rp.font(0, true));
+                    const QRectF caixa(b.left() + 60, y, b.width() - 63, altura - 0.8);
                     rp.frame(caixa, 0.1);
                     rp.elidedText(caixa.adjusted(1.5, 0, -1, 0), rotulos.value(rotulo));
                     y += altura;

@@ -111,8 +111,8 @@ protected:
         q.bind("alta", saida ? QVariant(t("18")) : QVariant());
         q.exec();
         // The identifier counter goes past the rows made here.
-        executa(QStringLiteral("update CONTROLE set VALOR = %1 where CAMPO = 'ID_INTERNACAO'")
-                    .arg(id));
+        executa(
+            QStringLiteral("update CONTROLE set VALOR = %1 where CAMPO = 'ID_INTERNACAO'").arg(id));
     }
 
     QString texto(const char* nome) { return controle<QLineEdit>(QLatin1String(nome))->text(); }
@@ -186,8 +186,7 @@ TEST_F(InternacaoUiTest, AnAmbulatoryConsultationIsSavedDischargedTheSameDay)
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_FALSE(tela.editando());
     EXPECT_EQ(pagina(), 0);
-    EXPECT_EQ(gravados(),
-              QStringList{"P2/0301010072/01/2013-06-10/2013-06-10/18/1/2"});
+    EXPECT_EQ(gravados(), QStringList{"P2/0301010072/01/2013-06-10/2013-06-10/18/1/2"});
     EXPECT_EQ(escalar("select COMPT from DORV300").toString(), "062013");
 
     // The same consultation again on the day is refused by the overlap rule.
@@ -211,8 +210,7 @@ TEST_F(InternacaoUiTest, EachSaveRuleStopsWithItsMessageAndFocus)
         QString foco;
     };
     const std::vector<Caso> casos = {
-        {"future date",
-         [&] { controle<QDateEdit>("DtAtendimento")->setDate(QDate(2013, 7, 1)); },
+        {"future date", [&] { controle<QDateEdit>("DtAtendimento")->setDate(QDate(2013, 7, 1)); },
          MensagemErro("20"), "DtAtendimento"},
         {"unknown diagnosis", [&] { digita("DIAG_PRINCIPAL", "Z999"); }, MensagemErro("30"),
          "DIAG_PRINCIPAL"},
@@ -255,8 +253,8 @@ TEST_F(InternacaoUiTest, TheSourceKeyRuleTakesOnlyOneToElevenByHand)
     clica("Incluir");
     enter("PRONTUARIO", "P2");
     const std::vector<std::pair<QString, QString>> casos = {
-        {"0", ""}, {"1", "1"}, {"10", "10"}, {"11", "11"}, {"12", "1"},
-        {"2", "2"}, {"23", "2"}, {"9a", "9"}, {"01", "1"},
+        {"0", ""},  {"1", "1"},  {"10", "10"}, {"11", "11"}, {"12", "1"},
+        {"2", "2"}, {"23", "2"}, {"9a", "9"},  {"01", "1"},
     };
     for (const auto& [digitado, fica] : casos) {
         SCOPED_TRACE(digitado.toStdString());
@@ -536,7 +534,8 @@ TEST_F(InternacaoUiTest, DeleteAsksWithTheRowAndTheSheetPrintsIt)
     user.respostas.enqueue(false);
     clica("Deletar");
     EXPECT_EQ(mensagens().value(0),
-              t("Excluir Internação|Deseja Realmente Deletar esse Registro?\r\r\rProntuario:P2\rNome:ANA SOUZA\r"
+              t("Excluir Internação|Deseja Realmente Deletar esse "
+                "Registro?\r\r\rProntuario:P2\rNome:ANA SOUZA\r"
                 "Dt.Atendimento:01/06/2013\rDt.Saida:\rDiag.Princ:J180\rDiag.Sec:\r"
                 "Proc.Realizado:0303010037\r\rFonte Rem:2\r\rRegRso:\r\rVONN:\r\rCnpj:\r\r"
                 "COD.BEN:\r"));

@@ -74,7 +74,6 @@ protected:
             digita(campo, valor);
         clica("Salvar");
         ASSERT_EQ(mensagens(), QStringList());
-
     }
 
     void contaConsolidados()
@@ -101,7 +100,6 @@ protected:
         tecla(Qt::Key_Return);
         ASSERT_EQ(mensagens(), QStringList{t("Agora preencha o registro RSO.")});
         ASSERT_EQ(escalar("select count(*) from TB_A_CONSOLIDADO").toInt(), 2);
-
     }
 
     // The lines of the month's remittance, sent now, and of the golden file.
@@ -112,8 +110,7 @@ protected:
         EstadoRemessa estado;
         const auto r = remessa::ExecutaTransmissao(conexao(), user, estado, QStringLiteral("5"),
                                                    QStringLiteral("2013"), pasta());
-        EXPECT_TRUE(user.listagens.isEmpty())
-            << user.listagens.value(0).join('\n').toStdString();
+        EXPECT_TRUE(user.listagens.isEmpty()) << user.listagens.value(0).join('\n').toStdString();
         EXPECT_TRUE(r.exportacao.arquivoGravado);
         QFile gerado(saida);
         QFile golden(QStringLiteral(ORVA_GOLDEN_DIR "/1234567201305.RVA"));

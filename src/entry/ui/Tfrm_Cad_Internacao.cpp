@@ -76,14 +76,6 @@ public:
     }
 };
 
-bool MotivoObito(const QString& codigo)
-{
-    static const QStringList obitos = {QStringLiteral("41"), QStringLiteral("42"),
-                                       QStringLiteral("43"), QStringLiteral("65"),
-                                       QStringLiteral("66"), QStringLiteral("67")};
-    return obitos.contains(codigo.trimmed());
-}
-
 QDate dataDe(const QVariant& valor)
 {
     if (valor.isNull())
@@ -117,8 +109,7 @@ void aberto(QLineEdit* campo)
     campo->setReadOnly(false);
     campo->setEnabled(true);
     campo->setFocusPolicy(Qt::StrongFocus);
-    campo->setStyleSheet(
-        QStringLiteral("QLineEdit { background-color: white; color: black; }"));
+    campo->setStyleSheet(QStringLiteral("QLineEdit { background-color: white; color: black; }"));
 }
 
 // A description shown beside its code: read-only, grey text.
@@ -139,8 +130,9 @@ void vermelhoSemFoco(QLineEdit* campo)
 void dataAberta(QDateEdit* data, bool sim)
 {
     data->setEnabled(sim);
-    data->setStyleSheet(sim ? QStringLiteral("QDateEdit { background-color: white; color: black; }")
-                            : QStringLiteral("QDateEdit { background-color: #FFFFAA; color: red; }"));
+    data->setStyleSheet(
+        sim ? QStringLiteral("QDateEdit { background-color: white; color: black; }")
+            : QStringLiteral("QDateEdit { background-color: #FFFFAA; color: red; }"));
 }
 
 } // namespace
@@ -174,7 +166,8 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->hide();
-    DBGrid2->setStyleSheet(QStringLiteral("QTableView { background-color: palette(tooltip-base); }"));
+    DBGrid2->setStyleSheet(
+        QStringLiteral("QTableView { background-color: palette(tooltip-base); }"));
     auto* listaLayout = new QVBoxLayout(lista);
     listaLayout->setContentsMargins(0, 0, 0, 0);
     listaLayout->addWidget(DBGrid1, 3);
@@ -279,8 +272,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
         lKav->setBuddy(edtKAV);
         adiciona(QStringLiteral("Dt.Atendimento"), {DtAtendimento, lKav, edtKAV});
         adiciona(QStringLiteral("Diag. Principal"), {DIAG_PRINCIPAL, BT_DIAG_PRI, Desc_Diag_Pri});
-        adiciona(QStringLiteral("Diag.Secundário"),
-                 {DIAG_SECUNDARIO, BT_DIAG_SEC, Desc_diag_Sec});
+        adiciona(QStringLiteral("Diag.Secundário"), {DIAG_SECUNDARIO, BT_DIAG_SEC, Desc_diag_Sec});
         adiciona(QStringLiteral("Procedimento"), {COD_PROC, BT_PROC, DescricaoProcedimento});
         adiciona(QStringLiteral("Descrição Procedimento"), {desc_Procedimento});
         auto* lQuant = new QLabel(QStringLiteral("   Quantidade"), pagina);
@@ -473,18 +465,37 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     }
 
     // Tab orders and keys.
-    const QList<QWidget*> ordemAtendimento = {
-        PRONTUARIO, DtAtendimento, edtKAV,    DIAG_PRINCIPAL,       DIAG_SECUNDARIO,
-        COD_PROC,   desc_Procedimento, cbModalidade, edtQuant,       Cod_fonte,
-        DbEdtRso,   Cod_RSO,       CNPJ,      COD_BENEF,            btnInternacao_Salvar,
-        btnInternacao_Cancelar, Btn_Alta};
-    const QList<QWidget*> ordemPaciente = {NomePaciente, Logradoro, Numero,  DBEdit8,
-                                           codmun,       Cep,       DBEdit3, Dt_Nasc,
-                                           Sexo,         btnPaciente_Salvar, btnPaciente_Cancelar};
-    const QList<QWidget*> ordemAlta = {Dt_Alta,  DIAS_UTI, Cod_Alta, DOC_OBITO,
-                                       NR_NASC,  NASC[0],  NASC[1],  NASC[2],
-                                       NASC[3],  NASC[4],  btnAlta_Salvar, btnAlta_Cancelar,
-                                       edtDt_Alta};
+    const QList<QWidget*> ordemAtendimento = {PRONTUARIO,
+                                              DtAtendimento,
+                                              edtKAV,
+                                              DIAG_PRINCIPAL,
+                                              DIAG_SECUNDARIO,
+                                              COD_PROC,
+                                              desc_Procedimento,
+                                              cbModalidade,
+                                              edtQuant,
+                                              Cod_fonte,
+                                              DbEdtRso,
+                                              Cod_RSO,
+                                              CNPJ,
+                                              COD_BENEF,
+                                              btnInternacao_Salvar,
+                                              btnInternacao_Cancelar,
+                                              Btn_Alta};
+    const QList<QWidget*> ordemPaciente = {NomePaciente,
+                                           Logradoro,
+                                           Numero,
+                                           DBEdit8,
+                                           codmun,
+                                           Cep,
+                                           DBEdit3,
+                                           Dt_Nasc,
+                                           Sexo,
+                                           btnPaciente_Salvar,
+                                           btnPaciente_Cancelar};
+    const QList<QWidget*> ordemAlta = {
+        Dt_Alta, DIAS_UTI, Cod_Alta, DOC_OBITO,      NR_NASC,          NASC[0],   NASC[1],
+        NASC[2], NASC[3],  NASC[4],  btnAlta_Salvar, btnAlta_Cancelar, edtDt_Alta};
     for (const QList<QWidget*>* ordem : {&ordemAtendimento, &ordemPaciente, &ordemAlta}) {
         for (int i = 1; i < ordem->size(); ++i)
             setTabOrder((*ordem)[i - 1], (*ordem)[i]);
@@ -556,9 +567,9 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     connect(DBGrid2, &QTableView::doubleClicked, this, &Tfrm_Cad_Internacao::DBGrid2DblClick);
     connect(&m_dados.CDS_Resumo_Internacoes, &ClientDataset::estadoMudou, this, [this] {
         const ClientDataset& r = m_dados.CDS_Resumo_Internacoes;
-        StaticText8->setText(QStringLiteral("RESUMO DOS ATENDIMENTOS - ")
-                             + (r.ativo() && !r.vazio() ? r.texto(QStringLiteral("NOME"))
-                                                        : QString()));
+        StaticText8->setText(
+            QStringLiteral("RESUMO DOS ATENDIMENTOS - ")
+            + (r.ativo() && !r.vazio() ? r.texto(QStringLiteral("NOME")) : QString()));
     });
 
     // Attendance page behaviour.
@@ -659,8 +670,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     liga(DIAS_UTI, "DIAS_UTI");
     liga(DOC_OBITO, "DOC_OBITO");
     for (int i = 0; i < 5; ++i) {
-        static const char* const nomes[] = {"DOC_DN1", "DOC_DN2", "DOC_DN3", "DOC_DN4",
-                                            "DOC_DN5"};
+        static const char* const nomes[] = {"DOC_DN1", "DOC_DN2", "DOC_DN3", "DOC_DN4", "DOC_DN5"};
         liga(NASC[i], nomes[i]);
     }
     for (QLineEdit* c : {PRONTUARIO, DIAG_PRINCIPAL, DIAG_SECUNDARIO, COD_PROC, Cod_RSO, Cod_Alta})
@@ -676,7 +686,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     connect(BT_ALTA, &QToolButton::clicked, this, &Tfrm_Cad_Internacao::ConsultaMotivo);
     aoSair(Cod_Alta, [this](QWidget*) {
         AtualizaNascidos();
-        if (MotivoObito(Cod_Alta->text()))
+        if (MotivoDeObito(Cod_Alta->text().trimmed()))
             FocoSeguro(DOC_OBITO);
     });
     connect(NR_NASC, &QLineEdit::textChanged, this, [this] {
@@ -705,8 +715,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     connect(btnPaciente_Cancelar, &QPushButton::clicked, this,
             &Tfrm_Cad_Internacao::PacienteCancelarClick);
     connect(btnAlta_Salvar, &QPushButton::clicked, this, &Tfrm_Cad_Internacao::AltaSalvarClick);
-    connect(btnAlta_Cancelar, &QPushButton::clicked, this,
-            &Tfrm_Cad_Internacao::AltaCancelarClick);
+    connect(btnAlta_Cancelar, &QPushButton::clicked, this, &Tfrm_Cad_Internacao::AltaCancelarClick);
     mostraLista();
 }
 
@@ -752,9 +761,9 @@ void Tfrm_Cad_Internacao::showEvent(QShowEvent* event)
     if (!m_ativado) {
         m_ativado = true;
         guard(m_user, [&] {
-            for (ClientDataset* ds : {&m_dados.CDS_CID10, &m_dados.CDS_Procedimento,
-                                      &m_dados.CDS_Operadora, &m_dados.CDS_Proc2,
-                                      &m_dados.CDS_Fon_Rem, &m_dados.CDS_Alta})
+            for (ClientDataset* ds :
+                 {&m_dados.CDS_CID10, &m_dados.CDS_Procedimento, &m_dados.CDS_Operadora,
+                  &m_dados.CDS_Proc2, &m_dados.CDS_Fon_Rem, &m_dados.CDS_Alta})
                 ds->abre();
         });
         mostraLista();
@@ -951,7 +960,8 @@ void Tfrm_Cad_Internacao::IncluirClick()
             ds.setOrdem(QStringLiteral("Dt_Sai;Dt_Int;Pront"));
             m_dados.NovoRegistro(ds);
             ds.setValue(QStringLiteral("ID_INTERNACAO"), QVariant());
-            ds.setValue(QStringLiteral("COMPT"), Relogio::hoje().toString(QStringLiteral("MMyyyy")));
+            ds.setValue(QStringLiteral("COMPT"),
+                        Relogio::hoje().toString(QStringLiteral("MMyyyy")));
             ds.setValue(QStringLiteral("DT_INT"), valorData(Relogio::hoje()));
             ds.setValue(QStringLiteral("NUM_NASC"), QStringLiteral("0"));
             ds.setValue(QStringLiteral("DIAS_UTI"), QStringLiteral("0"));
@@ -1040,9 +1050,8 @@ void Tfrm_Cad_Internacao::DeletarClick()
         + cr + QStringLiteral("Nome:") + campo("NomePaciente") + cr
         + QStringLiteral("Dt.Atendimento:") + data("DT_INT") + cr + QStringLiteral("Dt.Saida:")
         + data("DT_SAI") + cr + QStringLiteral("Diag.Princ:") + campo("DIAG_PRI") + cr
-        + QStringLiteral("Diag.Sec:") + campo("DIAG_SEC") + cr
-        + QStringLiteral("Proc.Realizado:") + campo("PROC_REA") + cr + cr
-        + QStringLiteral("Fonte Rem:") + campo("FONTE_REMU") + cr + cr
+        + QStringLiteral("Diag.Sec:") + campo("DIAG_SEC") + cr + QStringLiteral("Proc.Realizado:")
+        + campo("PROC_REA") + cr + cr + QStringLiteral("Fonte Rem:") + campo("FONTE_REMU") + cr + cr
         + QStringLiteral("RegRso:") + campo("REG_OPS") + cr + cr + QStringLiteral("VONN:")
         + campo("NU_VONN") + cr + cr + QStringLiteral("Cnpj:") + campo("CNPJ_OPS") + cr + cr
         + QStringLiteral("COD.BEN:") + campo("COD_BEN") + cr;
@@ -1579,7 +1588,8 @@ void Tfrm_Cad_Internacao::SalvarClick()
         };
         const auto ddmmyyyy = [&](const char* nome) {
             const QDate d = dataDe(ds.value(QLatin1String(nome)));
-            return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QStringLiteral("30121899");
+            return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy"))
+                               : QStringLiteral("30121899");
         };
         // 1.
         valida.Kav = edtKAV->text();
@@ -1589,9 +1599,9 @@ void Tfrm_Cad_Internacao::SalvarClick()
         ds.setValue(QStringLiteral("CO_MODALIDADE"),
                     modalidade.isEmpty() ? QVariant() : QVariant(modalidade));
         const QDate saida = dataDe(ds.value(QStringLiteral("DT_SAI")));
-        ds.setValue(QStringLiteral("COMPT"),
-                    (saida.isValid() ? saida : DtAtendimento->date())
-                        .toString(QStringLiteral("MMyyyy")));
+        ds.setValue(
+            QStringLiteral("COMPT"),
+            (saida.isValid() ? saida : DtAtendimento->date()).toString(QStringLiteral("MMyyyy")));
         // 2.
         valida.Pront = campo("PRONT");
         valida.DtSai = ddmmyyyy("DT_SAI");
@@ -1739,8 +1749,8 @@ void Tfrm_Cad_Internacao::AbrePaginaPaciente()
         return;
     mostraPagina(PaginaPaciente);
     DBEdit2->setText(ProntuarioNovo);
-    for (QLineEdit* c : {NomePaciente, Logradoro, Numero, DBEdit8, codmun, DBEdit4, Cep, DBEdit3,
-                         Dt_Nasc})
+    for (QLineEdit* c :
+         {NomePaciente, Logradoro, Numero, DBEdit8, codmun, DBEdit4, Cep, DBEdit3, Dt_Nasc})
         c->clear();
     Sexo->setCurrentIndex(0);
     FocoSeguro(NomePaciente);
@@ -1786,7 +1796,8 @@ void Tfrm_Cad_Internacao::codmunExit(QWidget* destino)
 void Tfrm_Cad_Internacao::PacienteSalvarClick()
 {
     ClientDataset& p = m_dados.CDS_Pacientes;
-    if (p.estado() != ClientDataset::Estado::Insercao && p.estado() != ClientDataset::Estado::Edicao)
+    if (p.estado() != ClientDataset::Estado::Insercao
+        && p.estado() != ClientDataset::Estado::Edicao)
         return;
     guard(m_user, [&] {
         const auto mostra = [&](const QString& mensagem, QWidget* foco) {
@@ -1947,7 +1958,7 @@ void Tfrm_Cad_Internacao::AtualizaNascidos()
 {
     try {
         // 1.
-        if (MotivoObito(Cod_Alta->text()))
+        if (MotivoDeObito(Cod_Alta->text().trimmed()))
             aberto(DOC_OBITO);
         else
             somenteLeitura(DOC_OBITO);
@@ -1957,17 +1968,7 @@ void Tfrm_Cad_Internacao::AtualizaNascidos()
         else
             somenteLeitura(NR_NASC);
         // 3.
-        static const QStringList quantidades = {QStringLiteral("00"), QStringLiteral("01"),
-                                                QStringLiteral("02"), QStringLiteral("03"),
-                                                QStringLiteral("04"), QStringLiteral("05")};
-        const int mostrados =
-            int(quantidades.indexOf(CompletaZeros(campo("NUM_NASC").trimmed(), 2)));
-        if (mostrados < 0)
-            return;
-        for (int i = 0; i < 5; ++i) {
-            NASC[i]->setVisible(i < mostrados);
-            rotuloNasc[i]->setVisible(i < mostrados);
-        }
+        mostraNascidos(NASC, rotuloNasc, campo("NUM_NASC").trimmed());
     } catch (const std::exception&) {
     }
 }
@@ -1990,9 +1991,9 @@ void Tfrm_Cad_Internacao::AltaSalvarClick()
     }
     guard(m_user, [&] {
         ds.setValue(QStringLiteral("DT_SAI"), valorData(saida));
-        ds.setValue(QStringLiteral("COMPT"), saida.isValid()
-                                                 ? QVariant(saida.toString(QStringLiteral("MMyyyy")))
-                                                 : QVariant());
+        ds.setValue(QStringLiteral("COMPT"),
+                    saida.isValid() ? QVariant(saida.toString(QStringLiteral("MMyyyy")))
+                                    : QVariant());
         // 2.
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);

@@ -24,8 +24,8 @@ public:
     ~Tfrm_Cad_Internacao() override;
 
     // List and key panel.
-    void Pesquisa();                 // SpeedButton1, Enter in the key box
-    void ConsultaPacienteChave();    // F2 in the key box
+    void Pesquisa();              // SpeedButton1, Enter in the key box
+    void ConsultaPacienteChave(); // F2 in the key box
     void IncluirClick();
     void AlterarClick();
     void DeletarClick();
@@ -33,9 +33,9 @@ public:
     void DBGrid2DblClick();
 
     // Attendance page.
-    void ConsultaPaciente();      // F2 in PRONTUARIO, BT_Prontuario
+    void ConsultaPaciente(); // F2 in PRONTUARIO, BT_Prontuario
     void ConsultaDiagnostico(QLineEdit* destino);
-    void ConsultaProcedimento();  // F2 in COD_PROC
+    void ConsultaProcedimento(); // F2 in COD_PROC
     void BT_PROCClick();
     void BT_FON_REMClick();
     void ConsultaFonteF2();
