@@ -498,6 +498,118 @@ TEST_F(InternacaoUiTest, ADeliveryIsDischargedWithTwoBirths)
               "2/11111111111/22222222222/062013");
 }
 
+TEST_F(InternacaoUiTest, ACardTypedForAPatientWithoutOneIsKeptWithThePatient)
+{
+    abre<Tfrm_Cad_Internacao>();
+    clica("Incluir");
+    enter("PRONTUARIO", "P1");
+    EXPECT_EQ(foco(), "DtAtendimento");
+    tecla(Qt::Key_Return); // the date left: on to the card box, open for her
+    EXPECT_EQ(foco(), "edtKAV");
+    EXPECT_TRUE(aberto("edtKAV"));
+    escreve("700000000000005");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), "DIAG_PRINCIPAL");
+    enter("DIAG_PRINCIPAL", "J180");
+    digita("COD_PROC", "0301010072");
+    tecla(Qt::Key_Return);
+    escreve("1");
+    digita("Cod_fonte", "2");
+    tecla(Qt::Key_Return);
+    mensagens();
+    clica("btnInternacao_Salvar");
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(escalar("select KAV from DORV200 where PRONT = 'P1'").toString(), "700000000000005");
+    EXPECT_EQ(gravados().size(), 1);
+}
+
+TEST_F(InternacaoUiTest, ARefusalOfTheDatabaseKeepsTheTyping)
+{
+    executa(t("create exception RECUSA 'gravacao recusada'"));
+    executa(t("create trigger RECUSA_DORV300 for DORV300 before insert as begin exception "
+              "RECUSA; end"));
+    auto& tela = abre<Tfrm_Cad_Internacao>();
+    consultaValida();
+    clica("btnInternacao_Salvar");
+    const QStringList vistas = mensagens();
+    ASSERT_EQ(vistas.size(), 1);
+    EXPECT_TRUE(vistas[0].startsWith(t("O atendimento não foi gravado")))
+        << vistas[0].toStdString();
+    EXPECT_TRUE(tela.editando());
+    EXPECT_EQ(pagina(), 1);
+    EXPECT_EQ(texto("PRONTUARIO"), "P2");
+    EXPECT_EQ(texto("COD_PROC"), "0301010072");
+    EXPECT_EQ(gravados(), QStringList());
+
+    // Once the database takes it, the same page saves one row.
+    executa(t("drop trigger RECUSA_DORV300"));
+    clica("btnInternacao_Salvar");
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_FALSE(tela.editando());
+    EXPECT_EQ(gravados(), QStringList{"P2/0301010072/01/2013-06-10/2013-06-10/18/1/2"});
+}
+
+TEST_F(InternacaoUiTest, DeathReasonsTakeACertificateAndCancelKeepsTheIntensiveCareDays)
+{
+    atendimento(1, "P2", "0303010037", "02", "2013-06-01", nullptr);
+    auto& tela = abre<Tfrm_Cad_Internacao>();
+    enter("NOME", "P2");
+    controle<QTableView>("DBGrid1")->setFocus();
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(tela.editando());
+    mensagens();
+    clica("Btn_Alta");
+    EXPECT_FALSE(aberto("NR_NASC")); // not a delivery
+    controle<QLineEdit>("edtDt_Alta")->setText("05/06/2013");
+    enter("DIAS_UTI", "3");
+    EXPECT_EQ(foco(), "Cod_Alta");
+    escreve("41");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(foco(), "DOC_OBITO");
+    EXPECT_TRUE(aberto("DOC_OBITO"));
+    clica("btnAlta_Salvar");
+    EXPECT_EQ(mensagens(), QStringList{MensagemErro("15")});
+    EXPECT_EQ(foco(), "DOC_OBITO");
+    digita("DOC_OBITO", "123456789");
+    digita("Cod_Alta", "12");
+    clica("btnAlta_Salvar");
+    EXPECT_EQ(mensagens(), QStringList{MensagemErro("14")});
+
+    clica("btnAlta_Cancelar");
+    EXPECT_EQ(pagina(), 1);
+    clica("btnInternacao_Salvar");
+    EXPECT_EQ(mensagens(), QStringList());
+    EXPECT_EQ(escalar("select coalesce(cast(DT_SAI as varchar(30)), '-') || '/' || "
+                      "coalesce(TIPO_ALTA, '-') || '/' || coalesce(DOC_OBITO, '-') || '/' || "
+                      "DIAS_UTI from DORV300")
+                  .toString(),
+              "-/-/-/3");
+}
+
+TEST_F(InternacaoUiTest, DescriptionAndQuantityKeys)
+{
+    executa(t("insert into DKPL050 (CODIGO, DESCR, SEXO, ERPS) values ('0399999999', "
+              "'FORA', 'I', 'N')"));
+    abre<Tfrm_Cad_Internacao>();
+    clica("Incluir");
+    enter("PRONTUARIO", "P2");
+    enter("COD_PROC", "0399999999");
+    digita("desc_Procedimento", "ab-c 1.");
+    EXPECT_EQ(texto("desc_Procedimento"), "ABC 1");
+    // Without a description a procedure outside the table is refused on leaving.
+    digita("desc_Procedimento", "");
+    mensagens();
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(mensagens(), QStringList{MensagemErro("58") + "0399999999"});
+    EXPECT_EQ(foco(), "desc_Procedimento");
+    escreve("CURATIVO");
+    controle<QComboBox>("cbModalidade")->setEditText("AMBULATORIAL");
+    digita("edtQuant", "0");
+    EXPECT_EQ(texto("edtQuant"), "");
+    escreve("10x");
+    EXPECT_EQ(texto("edtQuant"), "10");
+}
+
 TEST_F(InternacaoUiTest, DeleteAsksWithTheRowAndTheSheetPrintsIt)
 {
     atendimento(1, "P2", "0303010037", "02", "2013-06-01", nullptr);
