@@ -8,6 +8,7 @@
 
 #include "../reports/PdfTexto.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -608,6 +609,30 @@ TEST_F(InternacaoUiTest, DescriptionAndQuantityKeys)
     EXPECT_EQ(texto("edtQuant"), "");
     escreve("10x");
     EXPECT_EQ(texto("edtQuant"), "10");
+}
+
+TEST_F(InternacaoUiTest, TheListMarksRowsNotSentAndTheSummaryLocatesThem)
+{
+    atendimento(1, "P2", "0303010037", "02", "2013-05-01", "2013-05-03");
+    atendimento(2, "P2", "0301010072", "01", "2013-06-04", "2013-06-04");
+    executa(t("update DORV300 set COMPT = null where ID_INTERNACAO = 2"));
+    abre<Tfrm_Cad_Internacao>();
+    enter("NOME", "P2");
+    auto* grade = controle<QTableView>("DBGrid1");
+    const auto* modelo = grade->model();
+    ASSERT_EQ(modelo->rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const bool semCompetencia = modelo->index(i, 3).data().toString().trimmed().isEmpty();
+        EXPECT_EQ(modelo->index(i, 0).data(Qt::ForegroundRole).value<QBrush>().color(),
+                  semCompetencia ? QColor(Qt::red) : QColor(Qt::black));
+    }
+    // A double click on the summary's second attendance makes it the list's current row.
+    auto* resumo = controle<QTableView>("DBGrid2");
+    ASSERT_EQ(resumo->model()->rowCount(), 2);
+    resumo->setCurrentIndex(resumo->model()->index(1, 0));
+    Q_EMIT resumo->doubleClicked(resumo->model()->index(1, 0));
+    EXPECT_EQ(dados.Cds_Internacao.texto("PROC_REA"), "0301010072");
+    EXPECT_EQ(modelo->index(grade->currentIndex().row(), 9).data().toString(), "0301010072");
 }
 
 TEST_F(InternacaoUiTest, DeleteAsksWithTheRowAndTheSheetPrintsIt)
