@@ -26,6 +26,9 @@ inline const QString MODO_CARGABANCO = QStringLiteral("CARGABANCO"); // manager 
 
 // The six delivery procedures.
 bool ProcedimentoDeParto(const QString& proc);
+// The discharge reasons that are deaths (41, 42, 43, 65, 66, 67): only they take a death
+// certificate.
+bool MotivoDeObito(const QString& codigo);
 
 // The key of the stored attendance rows that the attendance being checked replaces (a
 // remittance line replaces the rows with its key): those rows are not overlaps.

@@ -72,6 +72,11 @@ bool ProcedimentoDeParto(const QString& proc)
         proc, {"0310010039", "0310010047", "0310010055", "0411010026", "0411010034", "0411010042"});
 }
 
+bool MotivoDeObito(const QString& codigo)
+{
+    return umDe(codigo, {"41", "42", "43", "65", "66", "67"});
+}
+
 QString TValidaCampos::sexoPaciente(const QString& sexo)
 {
     if (!sexo.isEmpty())
@@ -299,8 +304,7 @@ void TValidaCampos::ValidaDocObito()
     reinicia();
     if (TipoAlta == QLatin1String("41") && ClassificaTexto(DocObito) != 5)
         falha("15");
-    else if (!RemoveEspacos(DocObito).isEmpty()
-             && !umDe(TipoAlta, {"41", "42", "43", "65", "66", "67"}))
+    else if (!RemoveEspacos(DocObito).isEmpty() && !MotivoDeObito(TipoAlta))
         falha("14");
 }
 

@@ -61,4 +61,25 @@ TEST_F(LigaEntradaTest, CadastrosOpensTheDischargeAndConsolidatedScreens)
     EXPECT_TRUE(mensagens().isEmpty());
 }
 
+TEST_F(LigaEntradaTest, CadastrosOpensTheIndividualAttendanceScreen)
+{
+    TfrmMain frmMain(dados, user);
+    EXPECT_FALSE(frmMain.findChild<QAction*>("Internao1")->isEnabled());
+    EXPECT_FALSE(frmMain.findChild<QToolButton*>("SpBInternacoes")->isEnabled());
+    ligaEntrada(frmMain, dados, user);
+    EXPECT_TRUE(frmMain.findChild<QAction*>("Internao1")->isEnabled());
+    EXPECT_TRUE(frmMain.findChild<QToolButton*>("SpBInternacoes")->isEnabled());
+
+    QStringList abertas;
+    const auto registra = [&](QDialog& janela) {
+        abertas << QLatin1String(janela.metaObject()->className());
+    };
+    naProximaJanela(registra);
+    frmMain.findChild<QAction*>("Internao1")->trigger();
+    naProximaJanela(registra);
+    frmMain.findChild<QToolButton*>("SpBInternacoes")->click();
+    EXPECT_EQ(abertas, (QStringList{"Tfrm_Cad_Internacao", "Tfrm_Cad_Internacao"}));
+    EXPECT_TRUE(mensagens().isEmpty());
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 #include "entry/ui/Campos.h"
 
+#include "validation/FuncoesCampos.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
@@ -195,4 +198,19 @@ void somenteLeitura(QLineEdit* campo)
     campo->setReadOnly(true);
     campo->setFocusPolicy(Qt::NoFocus);
     campo->setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFFFAA; color: red; }"));
+}
+
+void mostraNascidos(QLineEdit* const (&caixas)[5], QLabel* const (&rotulos)[5],
+                    const QString& numero)
+{
+    static const QStringList quantidades = {QStringLiteral("00"), QStringLiteral("01"),
+                                            QStringLiteral("02"), QStringLiteral("03"),
+                                            QStringLiteral("04"), QStringLiteral("05")};
+    const int mostrados = int(quantidades.indexOf(CompletaZeros(numero, 2)));
+    if (mostrados < 0)
+        return; // any other number leaves the boxes as they are
+    for (int i = 0; i < 5; ++i) {
+        caixas[i]->setVisible(i < mostrados);
+        rotulos[i]->setVisible(i < mostrados);
+    }
 }

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
+class QString;
 class QWidget;
 
 // Keyboard rules of the registration forms.
@@ -34,3 +36,8 @@ void aoF2(QWidget* campo, std::function<void()> acao);
 
 // Read-only, out of the tab order, light yellow with red text.
 void somenteLeitura(QLineEdit* campo);
+
+// The birth certificate boxes (and their captions) a number of births shows: empty or "0"
+// to "5" (left zeros allowed) show that many; any other text leaves them as they are.
+void mostraNascidos(QLineEdit* const (&caixas)[5], QLabel* const (&rotulos)[5],
+                    const QString& numero);

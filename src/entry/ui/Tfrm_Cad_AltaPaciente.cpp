@@ -41,15 +41,6 @@ namespace {
 
 const QString DATA = QStringLiteral("dd/MM/yyyy");
 
-// Discharge reasons that are deaths: only they take a death certificate.
-bool MotivoObito(const QString& codigo)
-{
-    static const QStringList obitos = {QStringLiteral("41"), QStringLiteral("42"),
-                                       QStringLiteral("43"), QStringLiteral("65"),
-                                       QStringLiteral("66"), QStringLiteral("67")};
-    return obitos.contains(codigo.trimmed());
-}
-
 QDate dataDe(const QVariant& valor)
 {
     if (valor.isNull())
@@ -526,7 +517,7 @@ void Tfrm_Cad_AltaPaciente::AlterarClick()
 void Tfrm_Cad_AltaPaciente::AtualizaNascidos()
 {
     somenteLeitura(PRONTUARIO);
-    if (!MotivoObito(Cod_Alta->text()))
+    if (!MotivoDeObito(Cod_Alta->text().trimmed()))
         somenteLeitura(DOC_OBITO);
     somenteLeitura(NR_NASC);
     const ClientDataset& ds = m_dados.CDS_ALTA_INT;
@@ -537,17 +528,7 @@ void Tfrm_Cad_AltaPaciente::AtualizaNascidos()
 
 void Tfrm_Cad_AltaPaciente::mostraDocumentosNascidos()
 {
-    const QString n = CompletaZeros(NR_NASC->text(), 2);
-    static const QStringList quantidades = {QStringLiteral("00"), QStringLiteral("01"),
-                                            QStringLiteral("02"), QStringLiteral("03"),
-                                            QStringLiteral("04"), QStringLiteral("05")};
-    const int mostrados = int(quantidades.indexOf(n));
-    if (mostrados < 0)
-        return; // any other number leaves the boxes as they are
-    for (int i = 0; i < 5; ++i) {
-        NASC[i]->setVisible(i < mostrados);
-        rotuloNasc[i]->setVisible(i < mostrados);
-    }
+    mostraNascidos(NASC, rotuloNasc, NR_NASC->text());
 }
 
 void Tfrm_Cad_AltaPaciente::Cod_AltaExit(QWidget* destino)
@@ -557,7 +538,7 @@ void Tfrm_Cad_AltaPaciente::Cod_AltaExit(QWidget* destino)
     // Going forward (Enter, Tab) the focus lands on the box the reason asks for; a click
     // elsewhere keeps its place.
     const bool moveFoco = destino == DOC_OBITO || destino == DIAS_UTI;
-    if (!MotivoObito(Cod_Alta->text())) {
+    if (!MotivoDeObito(Cod_Alta->text().trimmed())) {
         DOC_OBITO->clear();
         guard(m_user, [&] {
             if (!m_dados.CDS_ALTA_INT.value(QStringLiteral("DOC_OBITO")).isNull())
