@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench format format-check clean
+.PHONY: deps configure build run test package bench format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,6 +22,11 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package (build/orva01_VERSION_ARCH.deb) of the two programs; `make test` checks it.
+package: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orva01 orva01-cli
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Figures are measured on a release build of their own.
 BENCH_DIR ?= build-bench

@@ -11,6 +11,7 @@ PACKAGES=(
     libzip-dev
     libgtest-dev
     xvfb xauth poppler-utils
+    lintian desktop-file-utils
 )
 
 missing=()
