@@ -30,7 +30,7 @@ for exe in ./usr/bin/orva01 ./usr/bin/orva01-cli; do
 done
 
 depende="$(dpkg-deb -f "$deb" Depends)"
-for d in firebird3.0-server-core libfbclient2 libzip4 libqt6widgets6 \
+for d in firebird3.0-server-core libfbclient2 libzip4 libqt6widgets6 libqt6charts6 \
     qt6-qpa-plugins libqt6svg6 breeze-icon-theme; do
     grep -q "\\b$d\\b" <<<"$depende" || falha "Depends sem $d: $depende"
 done
