@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QHash>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QWidget>
 
@@ -87,8 +88,18 @@ void escolheTema()
     if (feito)
         return;
     feito = true;
-    const QStringList pastas = QIcon::themeSearchPaths();
-    for (const QString& pasta : pastas) {
+    // Some platforms (offscreen, a bare X server) name no icon folders: the system's data
+    // folders hold them all the same.
+    QStringList pastas = QIcon::themeSearchPaths();
+    const QStringList dados =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                  QStandardPaths::LocateDirectory);
+    for (const QString& pasta : dados) {
+        if (!pastas.contains(pasta))
+            pastas.append(pasta);
+    }
+    QIcon::setThemeSearchPaths(pastas);
+    for (const QString& pasta : std::as_const(pastas)) {
         if (QDir(pasta).exists(QStringLiteral("breeze/index.theme"))) {
             QIcon::setThemeName(QStringLiteral("breeze"));
             return;
