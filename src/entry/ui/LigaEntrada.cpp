@@ -12,7 +12,9 @@
 void registraAberturasEntrada(TDataModule1& dados, UserInteraction& user,
                               std::function<void(QDialog*)> exibe)
 {
-    // The screen is positioned once it is on screen (its first show lists and focuses).
+    // The screen is positioned once it is on screen (its first show lists and focuses). The
+    // individual attendance screen registers "individual" the same way (key: ID_INTERNACAO,
+    // PRONT); until it does, such a block opens its patient.
     AberturaRegistros::registra(
         QStringLiteral("paciente"), [&dados, &user, exibe](const QStringList& chave, QWidget* pai) {
             auto* tela = new Tfrm_Cad_Paciente(dados, user, pai);
