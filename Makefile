@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench reliability format format-check clean
+.PHONY: deps configure build run test package bench reliability format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -27,6 +27,11 @@ test: build
 TRIALS ?= 20
 reliability: build
 	$(BUILD_DIR)/orva01-provas-queda --tentativas $(TRIALS)
+
+# The Debian package (build/orva01_VERSION_ARCH.deb) of the two programs; `make test` checks it.
+package: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target orva01 orva01-cli
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Figures are measured on a release build of their own.
 BENCH_DIR ?= build-bench

@@ -5,11 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
     make cmake ninja-build ccache g++ pkg-config
-    qt6-base-dev qt6-translations-l10n
+    qt6-base-dev qt6-translations-l10n qt6-charts-dev
+    libqt6svg6 breeze-icon-theme
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     libzip-dev
     libgtest-dev
     xvfb xauth poppler-utils
+    lintian desktop-file-utils
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "remittance/ArquivoZip.h"
 #include "remittance/FormatoRemessa.h"
 #include "base/GravacaoSegura.h"
+#include "base/ListagemErros.h"
 #include "base/UserInteraction.h"
 #include "validation/ConstantesRemessa.h"
 #include "validation/ErroConversao.h"
@@ -593,7 +594,9 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
                                    : MensagemErro(QStringLiteral("61")));
     }
 
-    QStringList erros;
+    // Each block names its record: the patient for the patient's own data, else the
+    // attendance; the error-log window opens it.
+    ListagemErros erros;
     QStringList agr;
     bool exportacaoFalhou = false;
     int registrosComErro = 0;
@@ -609,6 +612,9 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
             user.progress(++feitos, totalIndividuais);
             const Linha l = leLinha(q);
             bool linhaFalhou = false;
+            const ReferenciaErro doPaciente = ReferenciaErro::paciente(l.r.Pront);
+            const ReferenciaErro doAtendimento =
+                ReferenciaErro::individual(l.IdInternacao, l.r.Pront);
 
             QString agravo;
             bool notificavel = false;
@@ -625,22 +631,25 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
             for (const Verificacao& v : verificacoes) {
                 if (!falhou(valida, [&] { v.executa(valida, l); }))
                     continue;
-                erros += BlocoErroIndividual(*v.titulo, l.r.Pront,
-                                             v.vonnNaIdentificacao ? l.r.NuVonn : l.r.Nome,
-                                             valida.Erro, v.extra ? v.extra(l) : QString());
+                erros.adiciona(BlocoErroIndividual(*v.titulo, l.r.Pront,
+                                                   v.vonnNaIdentificacao ? l.r.NuVonn : l.r.Nome,
+                                                   valida.Erro, v.extra ? v.extra(l) : QString()),
+                               v.titulo == &TITULO_PACIENTES ? doPaciente : doAtendimento);
                 linhaFalhou = true;
             }
 
             const QString tipo = TipoRegistro(l.r.CoModalidade);
             if (tipo.isEmpty()) {
-                erros += BlocoErroIndividual(TITULO_INDIVIDUAIS_2, l.r.Pront, l.r.Nome,
-                                             QStringLiteral("Impossibilidade de calcular tipo "
-                                                            "de registro"));
+                erros.adiciona(BlocoErroIndividual(TITULO_INDIVIDUAIS_2, l.r.Pront, l.r.Nome,
+                                                   QStringLiteral("Impossibilidade de calcular "
+                                                                  "tipo de registro")),
+                               doAtendimento);
                 linhaFalhou = true;
             }
             if (Apara(l.r.Uf).isEmpty()) {
-                erros += BlocoErroIndividual(TITULO_INDIVIDUAIS_1, l.r.Pront, l.r.Nome,
-                                             QStringLiteral("UF Obrigatória"));
+                erros.adiciona(BlocoErroIndividual(TITULO_INDIVIDUAIS_1, l.r.Pront, l.r.Nome,
+                                                   QStringLiteral("UF Obrigatória")),
+                               doPaciente); // the patient's address
                 linhaFalhou = true;
             }
             if (notificavel)
@@ -699,7 +708,9 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
         for (const auto& v : verificacoesCons) {
             if (!falhou(valida, v.executa))
                 continue;
-            erros += BlocoErroConsolidado(c.CoProcedimento, valida.Erro, v.extra);
+            erros.adiciona(BlocoErroConsolidado(c.CoProcedimento, valida.Erro, v.extra),
+                           ReferenciaErro::consolidado(c.DtCompetencia, c.CoProcedimento,
+                                                       c.FonteRemu, c.RegOps));
             linhaFalhou = true;
         }
         if (linhaFalhou) {
@@ -715,7 +726,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     resultado.registrosComErro = registrosComErro;
     if (exportacaoFalhou) {
         estado.ErroRemessa = 1;
-        user.listErrors(erros);
+        listaErros(user, erros);
         // Said plainly before the backup's notice, which is the last thing the clerk reads.
         user.information(validacao ? MensagemCompetenciaRecusada(registrosComErro)
                                    : MensagemArquivoNaoGerado(registrosComErro));

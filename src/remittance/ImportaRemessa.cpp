@@ -10,6 +10,7 @@
 #include "remittance/Protocolo.h"
 #include "shell/Corrida.h"
 #include "base/PontoInterrupcao.h"
+#include "base/ListagemErros.h"
 #include "base/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
@@ -109,6 +110,28 @@ struct ImportaRemessa::Execucao
     bool linhaFalhou = false;
     bool arquivoFalhou = false;
     QStringList erros;
+    // The blocks each line of the file added: the listing shows that line when asked (a
+    // line of a refused file is not stored anywhere).
+    QList<ListagemErros::Bloco> blocosDasLinhas;
+
+    void marcaBlocos(int inicio)
+    {
+        if (erros.size() > inicio)
+            blocosDasLinhas.append(
+                {inicio, int(erros.size()) - inicio, ReferenciaErro::linha(numero, linha)});
+    }
+    ListagemErros listagem() const
+    {
+        ListagemErros l;
+        int feito = 0;
+        for (const ListagemErros::Bloco& b : blocosDasLinhas) {
+            l.adiciona(erros.mid(feito, b.primeira - feito));
+            l.adiciona(erros.mid(b.primeira, b.quantas), b.referencia);
+            feito = b.primeira + b.quantas;
+        }
+        l.adiciona(erros.mid(feito));
+        return l;
+    }
 };
 
 ImportaRemessa::ImportaRemessa(TDataModule1& dados, UserInteraction& user, EstadoRemessa& estado)
@@ -188,6 +211,9 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
                 e.erros << TITULO_ESTABELECIMENTO
                         << QStringLiteral("    TREG não cadastrado: ") + e.treg
                         << LinhaSeparadora();
+                e.numero = 1;
+                e.linha = cabecalho;
+                e.marcaBlocos(0);
                 e.arquivoFalhou = true;
             }
         } catch (const db::DbError& erro) {
@@ -201,12 +227,14 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
             valida.defineTipoLinha(tipo);
             e.linhaFalhou = false;
             m_user.progress(feito = i, total);
+            const int inicio = int(e.erros.size());
             if (tipo == TIPO_CONSOLIDADO)
                 importaLinha(e, &ImportaRemessa::verificaConsolidada,
                              &ImportaRemessa::gravaConsolidada);
             else if (tipo == TIPO_INTERNACAO || tipo == TIPO_AMBULATORIAL)
                 importaLinha(e, &ImportaRemessa::verificaIndividual,
                              &ImportaRemessa::gravaIndividual);
+            e.marcaBlocos(inicio);
         }
     } catch (const FalhaLinha& falha) {
         if (feito < total)
@@ -218,7 +246,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
             // The connection is gone: the server discards the open transaction itself.
         }
         if (!e.erros.isEmpty())
-            m_user.listErrors(e.erros);
+            listaErros(m_user, e.listagem());
         const QString causa = QString::fromStdString(falha.what());
         m_user.MostraErro((falha.gravando
                                ? QStringLiteral("Erro ao gravar a linha %1 do arquivo:")
@@ -232,7 +260,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
 
     resultado.erros = e.erros;
     if (e.arquivoFalhou) {
-        m_user.listErrors(e.erros);
+        listaErros(m_user, e.listagem());
         transacao.rollback();
         m_user.MostraAviso(MensagemNaoImportado());
         return resultado;

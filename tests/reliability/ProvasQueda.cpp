@@ -131,7 +131,10 @@ QProcess* inicia(const QString& pasta, const QStringList& args)
     p->setProcessEnvironment(amb);
     p->setWorkingDirectory(pasta);
     p->setProcessChannelMode(QProcess::MergedChannels);
-    p->start(t(ORVA_CLI), args);
+    // ORVA01_CLI names another copy of the tool (one that a build going on meanwhile does not
+    // replace).
+    const QString cli = qEnvironmentVariable("ORVA01_CLI", t(ORVA_CLI));
+    p->start(cli, args);
     p->waitForStarted();
     return p;
 }

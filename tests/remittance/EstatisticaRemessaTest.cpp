@@ -1,5 +1,6 @@
 #include "db/Query.h"
 #include "remittance/EstatisticaRemessa.h"
+#include "remittance/RemessasDozeMeses.h"
 #include "support/BancoTeste.h"
 
 #include <QDateTime>
@@ -175,4 +176,41 @@ TEST_F(EstatisticaRemessaTest, ConsultationListsOneTypeOfOneCompetence)
     ASSERT_EQ(ano.size(), 2u);
     EXPECT_EQ(ano[0].DT_COMPETENCIA, "201305");
     EXPECT_EQ(ano[1].DT_COMPETENCIA, "201306");
+}
+
+TEST_F(EstatisticaRemessaTest, YearOfRemittancesAddsUpEachTypeAndLeavesMissingMonthsEmpty)
+{
+    const auto grava = [&](const char* treg, const char* ano, const char* mes, int amb, int in,
+                           int con, const char* tipo) {
+        EstadoRemessa e = execucao(amb, in, con, amb + in + con);
+        e.defineRemessa(QLatin1String(treg), QLatin1String(ano), QLatin1String(mes));
+        GravaEstatisticaRemessa(conexao(), e, QLatin1String(tipo));
+    };
+    grava("1234567", "2013", "05", 3, 2, 10, "E");
+    grava("1234567", "2013", "05", 3, 1, 10, "I");
+    grava("7654321", "2013", "05", 1, 0, 0, "E"); // another establishment code adds up
+    grava("1234567", "2012", "07", 4, 4, 4, "E");
+    grava("1234567", "2012", "05", 9, 9, 9, "E"); // thirteen months back: outside
+
+    EXPECT_EQ(UltimaCompetenciaRemessa(conexao()), QDate(2013, 5, 1));
+    const std::vector<MesRemessas> ano = RemessasDozeMeses(conexao(), QDate(2013, 5, 1));
+    ASSERT_EQ(ano.size(), 12u);
+    EXPECT_EQ(ano.front().mes, QDate(2012, 6, 1));
+    const MesRemessas& maio = ano.back();
+    EXPECT_EQ(maio.mes, QDate(2013, 5, 1));
+    EXPECT_TRUE(maio.exportada.presente);
+    EXPECT_EQ(maio.exportada.ambulatoriais, 4);
+    EXPECT_EQ(maio.exportada.internacoes, 2);
+    EXPECT_EQ(maio.exportada.consolidados, 10);
+    EXPECT_EQ(maio.exportada.total, 16);
+    EXPECT_EQ(maio.importada.internacoes, 1);
+    EXPECT_EQ(maio.importada.total, 14);
+    const MesRemessas& julho = ano[1];
+    EXPECT_EQ(julho.mes, QDate(2012, 7, 1));
+    EXPECT_EQ(julho.exportada.total, 12);
+    EXPECT_FALSE(julho.importada.presente);
+    int presentes = 0;
+    for (const MesRemessas& m : ano)
+        presentes += m.exportada.presente + m.importada.presente;
+    EXPECT_EQ(presentes, 3);
 }

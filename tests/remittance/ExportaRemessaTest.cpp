@@ -4,6 +4,7 @@
 #include "remittance/TransmissaoRemessa.h"
 #include "shell/Corrida.h"
 #include "support/BancoTeste.h"
+#include "support/PortaReferencias.h"
 #include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
@@ -577,6 +578,33 @@ TEST_F(ExportaRemessaTest, ValidationOnlyRunTouchesNothingAndListsTheExportsBloc
     EXPECT_EQ(user.listagens.first(), validacao);
     EXPECT_FALSE(r.exportacao.arquivoAgr.isEmpty());
     EXPECT_EQ(backups().size(), 1);
+}
+
+// Every block of the validation-only run names its record, for the error-log window to open:
+// the patient for the patient's own data, the consolidated row by its whole key.
+TEST_F(ExportaRemessaTest, ValidationBlocksNameTheirRecords)
+{
+    paciente("P1", "MARIA DA SILVA", "");                                       // no UF
+    atendimento(1, "P1", QDate(2013, 5, 20), QDate(2013, 5, 31), "02", "A900"); // notifiable
+    paciente("P2", "AN");                                                       // name too short
+    atendimento(2, "P2", QDate(2013, 5, 2), QDate(2013, 5, 3), "01");
+    consolidado("0301010048", "052013", "35");
+    consolidado("0399999999", "052013", "2"); // unknown procedure
+    PortaReferencias porta;
+    ValidaCompetencia(conexao(), porta, t("5"), t("2013"));
+    ASSERT_EQ(porta.listagensComReferencias.size(), 1);
+    const ListagemErros& listagem = porta.listagensComReferencias.first();
+    QStringList referencias;
+    int linhas = 0;
+    for (const ListagemErros::Bloco& b : listagem.blocos()) {
+        EXPECT_EQ(b.primeira, linhas);
+        linhas += b.quantas;
+        referencias << b.referencia.tipo + t(":") + b.referencia.chave.join(u'|');
+    }
+    EXPECT_EQ(linhas, porta.listagens.first().size());
+    referencias.removeDuplicates();
+    EXPECT_EQ(referencias, (QStringList{t("paciente:P1"), t("paciente:P2"),
+                                        t("consolidado:052013|0399999999|2|")}));
 }
 
 TEST_F(ExportaRemessaTest, ValidationOnlyRunAcceptsWhatTheExportWouldWrite)

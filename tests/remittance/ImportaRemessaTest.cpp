@@ -6,6 +6,7 @@
 #include "remittance/ExportaRemessa.h"
 #include "remittance/FormatoRemessa.h"
 #include "remittance/ImportaRemessa.h"
+#include "support/PortaReferencias.h"
 #include "shell/Corrida.h"
 #include "shell/Sinais.h"
 #include "support/BancoTeste.h"
@@ -446,6 +447,22 @@ TEST_F(ImportaRemessaTest, OneBadLineAmongManyRollsBackAndEveryFailureIsListed)
     EXPECT_EQ(r.erros, esperado) << r.erros.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(user.listagens, QList<QStringList>{esperado});
     EXPECT_TRUE(mostrou("MostraAviso", t("O arquivo não foi importado, favor corrigir os erros.")));
+    // Nothing of the file was stored: each line's blocks name that line of the file.
+    PortaReferencias porta;
+    porta.arquivos.enqueue(arquivo(arquivoMes));
+    ImportaArquivoORV40201Click(dados, porta, estado);
+    ASSERT_EQ(porta.listagensComReferencias.size(), 1);
+    EXPECT_EQ(porta.listagens.first(), esperado);
+    QList<std::pair<int, int>> linhasDosBlocos; // line of the file, lines of the listing
+    for (const ListagemErros::Bloco& b : porta.listagensComReferencias.first().blocos()) {
+        ASSERT_EQ(b.referencia.tipo, t("linha"));
+        const int numero = b.referencia.chave.value(0).toInt();
+        EXPECT_EQ(b.referencia.chave.value(1), arquivoMes.value(numero - 1));
+        linhasDosBlocos.append({numero, b.quantas});
+    }
+    const QList<std::pair<int, int>> esperadas = {{32, 9}, {33, 8},  {34, 4}, {35, 4},
+                                                  {36, 4}, {37, 15}, {38, 14}};
+    EXPECT_EQ(linhasDosBlocos, esperadas);
 }
 
 // A stop asked during the run (the program closed, SIGTERM or SIGINT to the command line)

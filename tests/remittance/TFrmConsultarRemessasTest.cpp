@@ -1,6 +1,7 @@
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/ui/TFrmConsultarRemessas.h"
 #include "reports/Preview.h"
+#include "shell/ui/GraficoMeses.h"
 #include "support/BancoTeste.h"
 
 #include <QDir>
@@ -74,7 +75,8 @@ TEST_F(TFrmConsultarRemessasTest, LayoutOfTheScreenForEachTag)
 {
     TFrmConsultarRemessas importadas(conexao(), estado, user, 0);
     EXPECT_EQ(importadas.windowTitle(), "Consultar Remessas Importadas");
-    EXPECT_EQ(importadas.size(), QSize(830, 349));
+    // The grid keeps its designed 830 x 349 area; the chart of the year widens the screen.
+    EXPECT_EQ(importadas.size(), QSize(1180, 420));
     TFrmConsultarRemessas enviadas(conexao(), estado, user, 1);
     EXPECT_EQ(enviadas.windowTitle(), "Consultar Remessas Enviadas");
 
@@ -159,5 +161,33 @@ TEST_F(TFrmConsultarRemessasTest, NothingIsPrintedWithoutRowsOrAfterAFailedRun)
         EXPECT_EQ(user.textos(), c.mensagens);
         EXPECT_TRUE(protocolos().isEmpty());
         EXPECT_TRUE(previstos.isEmpty());
+    }
+}
+
+TEST_F(TFrmConsultarRemessasTest, ChartShowsTheYearUpToTheLatestThenUpToTheSearchedCompetence)
+{
+    EstadoRemessa estado;
+    estado.ErroRemessa = 1; // no protocol: the chart alone
+    TFrmConsultarRemessas tela(conexao(), estado, user, 0);
+    auto* grafico = tela.findChild<GraficoMeses*>(QStringLiteral("GrafAno"));
+    ASSERT_NE(grafico, nullptr);
+    // Opened: the twelve months up to the latest stored competence, June 2013.
+    ASSERT_EQ(grafico->categorias().size(), 12);
+    EXPECT_EQ(grafico->categorias().first(), QStringLiteral("07/12"));
+    EXPECT_EQ(grafico->categorias().last(), QStringLiteral("06/13"));
+    const QList<int> importados = grafico->valores(QStringLiteral("Total importado"));
+    const QList<int> enviados = grafico->valores(QStringLiteral("Total enviado"));
+    EXPECT_EQ(importados.mid(10), (QList<int>{1, 1}));
+    EXPECT_EQ(enviados.mid(10), (QList<int>{1, 0}));
+    // This screen's own type (imports) in the bars.
+    EXPECT_EQ(grafico->valores(QStringLiteral("Ambulatoriais")).mid(10), (QList<int>{1, 1}));
+
+    executar(tela, QStringLiteral("052013"));
+    EXPECT_EQ(grafico->categorias().last(), QStringLiteral("05/13"));
+    EXPECT_EQ(grafico->valores(QStringLiteral("Total enviado")).last(), 1);
+    if (const QString telas = qEnvironmentVariable("ORVA01_TELAS"); !telas.isEmpty()) {
+        tela.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&tela));
+        tela.grab().save(QDir(telas).filePath(QStringLiteral("consulta-grafico.png")));
     }
 }

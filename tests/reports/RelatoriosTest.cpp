@@ -1,4 +1,5 @@
 #include "db/Query.h"
+#include "reports/DozeMeses.h"
 #include "reports/PdfTexto.h"
 #include "reports/RelatorioAtendimentos.h"
 #include "reports/RelatorioComum.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -439,3 +442,32 @@ TEST(CompetenciaPacienteDia, BoxMustHoldTwoDigitMonthAndFourDigitYear)
 }
 
 } // namespace
+
+TEST_F(RelatoriosTest, PatientDayYearEndsWithTheMonthAndCountsOnlyInternments)
+{
+    referencias();
+    paciente("P1", "ANA");
+    // March 2013: 4 + 2 days in two internments; January 2013: 3 days; an ambulatory
+    // attendance and a month outside the year do not count.
+    atendimento({"P1", "02", "2013/03/01", "2013/03/05"});
+    atendimento({"P1", "02", "2013/03/10", "2013/03/12"});
+    atendimento({"P1", "02", "2013/01/02", "2013/01/05", "0303010010", "1", "", "012013"});
+    atendimento({"P1", "01", "2013/02/02", "2013/02/09", "0301010072", "5", "", "022013"});
+    atendimento({"P1", "02", "2012/03/01", "2012/03/09", "0303010010", "1", "", "032012"});
+
+    EXPECT_EQ(UltimaCompetenciaInternacao(conexao()), QDate(2013, 3, 1));
+    const std::vector<MesPacienteDia> ano = PacienteDiaDozeMeses(conexao(), QDate(2013, 3, 17));
+    ASSERT_EQ(ano.size(), 12u);
+    EXPECT_EQ(ano.front().mes, QDate(2012, 4, 1));
+    EXPECT_EQ(ano.back().mes, QDate(2013, 3, 1));
+    std::vector<std::tuple<QDate, int, int>> comFiguras;
+    for (const MesPacienteDia& m : ano) {
+        if (m.pacienteDia || m.internacoes)
+            comFiguras.emplace_back(m.mes, m.pacienteDia, m.internacoes);
+    }
+    const std::vector<std::tuple<QDate, int, int>> esperado = {{QDate(2013, 1, 1), 3, 1},
+                                                               {QDate(2013, 3, 1), 6, 2}};
+    EXPECT_EQ(comFiguras, esperado);
+    // The year that ends a month earlier takes in March 2012.
+    EXPECT_EQ(PacienteDiaDozeMeses(conexao(), QDate(2013, 2, 1)).front().pacienteDia, 8);
+}

@@ -7,6 +7,7 @@
 #include "reports/ui/TFrm_Rel_PacienteDia.h"
 #include "reports/ui/Tfrm_Chama_Rel.h"
 #include "reports/ui/Tfrm_chamaRel_Paciente.h"
+#include "shell/ui/GraficoMeses.h"
 #include "shell/ui/MainWindow.h"
 #include "support/BancoTeste.h"
 
@@ -215,3 +216,41 @@ TEST_F(RelatoriosUiTest, ReportEntriesAndTheirToolButtonAreEnabled)
 }
 
 } // namespace
+
+TEST_F(RelatoriosUiTest, PatientDayWindowChartsTheYearUpToTheCompetenceTyped)
+{
+    executa(t("insert into DORV200 (PRONT, NOME) values ('P1', 'ANA')"));
+    const auto internacao = [&](int id, const char* entrada, const char* saida, const char* compt) {
+        db::Query q(conexao(), t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, "
+                                 "COMPT, NU_QUANTIDADE, CO_MODALIDADE) values (:id, 'P1', :e, "
+                                 ":s, :c, '1', '02')"));
+        q.bind(t("id"), id).bind(t("e"), t(entrada)).bind(t("s"), t(saida)).bind(t("c"), t(compt));
+        q.exec();
+    };
+    internacao(1, "2013/03/01", "2013/03/05", "032013");
+    internacao(2, "2013/03/10", "2013/03/20", "032013");
+    internacao(3, "2012/11/01", "2012/11/08", "112012");
+
+    TFrm_Rel_PacienteDia janela(conexao(), user);
+    auto* grafico = janela.findChild<GraficoMeses*>(t("GrafAno"));
+    ASSERT_NE(grafico, nullptr);
+    // Opened: the year up to the latest internment.
+    EXPECT_EQ(grafico->categorias().last(), t("03/13"));
+    EXPECT_EQ(grafico->valores(t("Paciente-dia")).mid(7), (QList<int>{7, 0, 0, 0, 14}));
+    EXPECT_EQ(grafico->valores(t("Internações (escala à direita)")).last(), 2);
+    // A complete competence typed moves the year; an incomplete one leaves it.
+    janela.show();
+    janela.MkeCmpt->setFocus();
+    janela.MkeCmpt->setCursorPosition(0);
+    QTest::keyClicks(janela.MkeCmpt, t("1220"));
+    EXPECT_EQ(grafico->categorias().last(), t("03/13"));
+    QTest::keyClicks(janela.MkeCmpt, t("12"));
+    EXPECT_EQ(grafico->categorias().last(), t("12/12"));
+    EXPECT_EQ(grafico->valores(t("Paciente-dia")).last(), 0);
+    EXPECT_EQ(grafico->valores(t("Paciente-dia")).at(10), 7);
+    janela.MkeCmpt->clear();
+    janela.MkeCmpt->setCursorPosition(0);
+    QTest::keyClicks(janela.MkeCmpt, t("032013"));
+    fotografa(&janela, "rel_pacientedia_grafico");
+    EXPECT_TRUE(user.mensagens.isEmpty());
+}

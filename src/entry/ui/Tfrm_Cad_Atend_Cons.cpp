@@ -395,6 +395,33 @@ void Tfrm_Cad_Atend_Cons::Pesquisa()
     selecionaLinhaAtual();
 }
 
+void Tfrm_Cad_Atend_Cons::posicionaEm(const QString& competencia, const QString& procedimento,
+                                      const QString& fonte, const QString& operadora)
+{
+    if (editando())
+        return;
+    NOME->setText(competencia);
+    Pesquisa();
+    ClientDataset& ds = m_dados.CDS_Consolidado;
+    guard(m_user, [&] {
+        if (!ds.ativo())
+            return;
+        // An empty operator is stored empty or as no value: compared as trimmed texts.
+        const auto campo = [&](int linha, const char* nome) {
+            return ds.value(linha, ds.indiceCampo(QLatin1String(nome))).toString().trimmed();
+        };
+        for (int linha = 0; linha < ds.recordCount(); ++linha) {
+            if (campo(linha, "CO_PROCEDIMENTO") == procedimento
+                && campo(linha, "FONTE_REMU") == fonte && campo(linha, "REG_OPS") == operadora) {
+                ds.setLinhaAtual(linha);
+                break;
+            }
+        }
+    });
+    selecionaLinhaAtual();
+    FocoSeguro(DBGrid1);
+}
+
 void Tfrm_Cad_Atend_Cons::ConsultaConsolidado()
 {
     guard(m_user, [&] {

@@ -18,7 +18,11 @@ public:
     Tfrm_Cad_Atend_Cons(TDataModule1& dados, UserInteraction& user, QWidget* parent = nullptr);
     ~Tfrm_Cad_Atend_Cons() override;
 
-    void Pesquisa();            // SpeedButton1, Enter in the key box
+    void Pesquisa(); // SpeedButton1, Enter in the key box
+    // Lists the competence and stands on the row of that procedure, source and operator
+    // (from an error of the listing).
+    void posicionaEm(const QString& competencia, const QString& procedimento, const QString& fonte,
+                     const QString& operadora);
     void ConsultaConsolidado(); // F2 in the key box
     void IncluirClick();
     void AlterarClick();

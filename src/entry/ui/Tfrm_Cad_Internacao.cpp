@@ -896,6 +896,21 @@ void Tfrm_Cad_Internacao::ConsultaPacienteChave()
     Pesquisa();
 }
 
+void Tfrm_Cad_Internacao::posicionaEm(const QString& idInternacao, const QString& pront)
+{
+    if (editando())
+        return;
+    NOME->setText(pront);
+    Pesquisa();
+    guard(m_user, [&] {
+        if (m_dados.Cds_Internacao.ativo() && !m_dados.Cds_Internacao.vazio())
+            m_dados.Cds_Internacao.localiza({QStringLiteral("ID_INTERNACAO")},
+                                            {idInternacao.toDouble()});
+    });
+    selecionaLinhaAtual();
+    FocoSeguro(DBGrid1);
+}
+
 void Tfrm_Cad_Internacao::DBGrid2DblClick()
 {
     const ClientDataset& r = m_dados.CDS_Resumo_Internacoes;

@@ -31,6 +31,9 @@ public:
     void DeletarClick();
     void ListarClick();
     void DBGrid2DblClick();
+    // The list of the patient `pront`, standing on the attendance `idInternacao` (the jump
+    // from an error block to its record).
+    void posicionaEm(const QString& idInternacao, const QString& pront);
 
     // Attendance page.
     void ConsultaPaciente(); // F2 in PRONTUARIO, BT_Prontuario

@@ -323,6 +323,21 @@ void Tfrm_Cad_Paciente::Pesquisa()
     selecionaLinhaAtual();
 }
 
+void Tfrm_Cad_Paciente::posicionaEm(const QString& pront)
+{
+    if (editando())
+        return;
+    NOME->setText(pront);
+    Pesquisa();
+    // The search takes a short number as a prefix: the row is the one with that very number.
+    guard(m_user, [&] {
+        if (m_dados.CDS_Pacientes.ativo())
+            m_dados.CDS_Pacientes.localiza({QStringLiteral("PRONT")}, {pront});
+    });
+    selecionaLinhaAtual();
+    FocoSeguro(DBGrid1);
+}
+
 void Tfrm_Cad_Paciente::ConsultaPaciente()
 {
     QVariant pront;

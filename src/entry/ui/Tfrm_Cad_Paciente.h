@@ -18,7 +18,9 @@ public:
     Tfrm_Cad_Paciente(TDataModule1& dados, UserInteraction& user, QWidget* parent = nullptr);
     ~Tfrm_Cad_Paciente() override;
 
-    void Pesquisa();         // search button, Enter in the key box
+    void Pesquisa(); // search button, Enter in the key box
+    // Searches the chart number and stands on its row (from an error of the listing).
+    void posicionaEm(const QString& pront);
     void ConsultaPaciente(); // F2 in the key box
     void IncluirClick();
     void AlterarClick();

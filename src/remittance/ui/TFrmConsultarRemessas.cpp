@@ -2,6 +2,9 @@
 
 #include "remittance/EstadoRemessa.h"
 #include "remittance/Protocolo.h"
+#include "remittance/RemessasDozeMeses.h"
+#include "reports/DozeMeses.h"
+#include "shell/ui/GraficoMeses.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
 
@@ -11,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -50,7 +54,7 @@ TFrmConsultarRemessas::TFrmConsultarRemessas(db::Conexao& conexao, const EstadoR
     setObjectName(QStringLiteral("FrmConsultarRemessas"));
     setWindowTitle(tag == 0 ? QStringLiteral("Consultar Remessas Importadas")
                             : QStringLiteral("Consultar Remessas Enviadas"));
-    resize(830, 349);
+    resize(1180, 420);
 
     Panel1 = cria<QFrame>(this, "Panel1");
     Panel1->setAutoFillBackground(true);
@@ -91,12 +95,49 @@ TFrmConsultarRemessas::TFrmConsultarRemessas(db::Conexao& conexao, const EstadoR
     DBGRemessa->verticalHeader()->hide();
     DBGRemessa->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
+    GrafAno = new GraficoMeses(tag == 0 ? QStringLiteral("Remessas importadas - últimos 12 meses")
+                                        : QStringLiteral("Remessas enviadas - últimos 12 meses"),
+                               this);
+    GrafAno->setObjectName(QStringLiteral("GrafAno"));
+    auto* divisao = new QSplitter(Qt::Horizontal, this);
+    divisao->addWidget(DBGRemessa);
+    divisao->addWidget(GrafAno);
+    divisao->setSizes({540, 620});
+
     auto* coluna = new QVBoxLayout(this);
     coluna->addWidget(Panel1);
-    coluna->addWidget(DBGRemessa, 1);
+    coluna->addWidget(divisao, 1);
 
     connect(btnExecutar, &QPushButton::clicked, this, &TFrmConsultarRemessas::btnExecutarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+
+    guard(m_user, [this] {
+        const QDate ultimo = UltimaCompetenciaRemessa(m_conexao);
+        mostraAno(ultimo.isValid() ? ultimo : QDate::currentDate());
+    });
+}
+
+void TFrmConsultarRemessas::mostraAno(const QDate& ultimo)
+{
+    // This screen's type in stacked bars; the totals of both types as lines, so a month
+    // sent and not received (or the reverse) stands out.
+    const std::vector<MesRemessas> meses = RemessasDozeMeses(m_conexao, ultimo);
+    GraficoMeses::Serie amb{QStringLiteral("Ambulatoriais"), {}, QColor(0x3d, 0xae, 0xe9)};
+    GraficoMeses::Serie inter{QStringLiteral("Internações"), {}, QColor(0xe9, 0x64, 0x3a)};
+    GraficoMeses::Serie cons{QStringLiteral("Consolidados"), {}, QColor(0x27, 0xae, 0x60)};
+    GraficoMeses::Serie exportado{QStringLiteral("Total enviado"), {}, QColor(0x23, 0x26, 0x29)};
+    GraficoMeses::Serie importado{QStringLiteral("Total importado"), {}, QColor(0x8e, 0x44, 0xad)};
+    QList<QDate> datas;
+    for (const MesRemessas& m : meses) {
+        const TotaisRemessa& t = m_tag == 0 ? m.importada : m.exportada;
+        datas << m.mes;
+        amb.valores << t.ambulatoriais;
+        inter.valores << t.internacoes;
+        cons.valores << t.consolidados;
+        exportado.valores << m.exportada.total;
+        importado.valores << m.importada.total;
+    }
+    GrafAno->mostra(datas, {amb, inter, cons}, true, {exportado, importado});
 }
 
 void TFrmConsultarRemessas::btnExecutarClick()
@@ -114,6 +155,10 @@ void TFrmConsultarRemessas::btnExecutarClick()
 
         m_linhas = ConsultaEstatisticas(m_conexao, ValorPesquisaCompetencia(texto), m_tag);
         mostraLinhas();
+        const QDate pesquisado =
+            QDate::fromString(QStringLiteral("01/") + texto, QStringLiteral("dd/MM/yyyy"));
+        if (pesquisado.isValid())
+            mostraAno(pesquisado);
 
         if (!m_linhas.empty() && m_estado.ErroRemessa == 0)
             ImprimeProtocolo(m_conexao, m_user, m_linhas.front(), m_tag);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class GraficoMeses;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -37,12 +38,15 @@ public:
     QPushButton* btnExecutar;
     QPushButton* BitBtn2;
     QTableView* DBGRemessa;
+    // The twelve competences up to the one searched (at first, up to the latest stored).
+    GraficoMeses* GrafAno;
 
 public Q_SLOTS:
     void btnExecutarClick();
 
 private:
     void mostraLinhas();
+    void mostraAno(const QDate& ultimo);
 
     db::Conexao& m_conexao;
     const EstadoRemessa& m_estado;

@@ -1,9 +1,11 @@
 #include "reports/ui/TFrm_Rel_PacienteDia.h"
 
+#include "reports/DozeMeses.h"
 #include "reports/Preview.h"
 #include "reports/RelatorioPacienteDia.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
+#include "shell/ui/GraficoMeses.h"
 #include "shell/ui/Named.h"
 
 #include <QGroupBox>
@@ -41,11 +43,44 @@ TFrm_Rel_PacienteDia::TFrm_Rel_PacienteDia(db::Conexao& conexao, UserInteraction
     linha->addSpacing(12);
     linha->addWidget(btnImprimir);
     linha->addStretch();
+    GrafAno =
+        new GraficoMeses(QStringLiteral("Paciente-dia e internações - últimos 12 meses"), this);
+    GrafAno->setObjectName(QStringLiteral("GrafAno"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
-    resize(480, 110);
+    layout->addWidget(GrafAno, 1);
+    resize(720, 440);
 
     connect(btnImprimir, &QPushButton::clicked, this, &TFrm_Rel_PacienteDia::btnImprimirClick);
+    // A complete competence typed moves the year shown to end with it.
+    connect(MkeCmpt, &QLineEdit::textChanged, this, [this] {
+        const QString caixa = competenciaDigitada();
+        const QDate mes =
+            QDate::fromString(QStringLiteral("01/") + caixa, QStringLiteral("dd/MM/yyyy"));
+        if (relatorio::CompetenciaPreenchida(caixa) && mes.isValid())
+            mostraAno(mes);
+    });
+    guard(m_user, [this] {
+        const QDate ultimo = relatorio::UltimaCompetenciaInternacao(m_conexao);
+        mostraAno(ultimo.isValid() ? ultimo : QDate::currentDate());
+    });
+}
+
+void TFrm_Rel_PacienteDia::mostraAno(const QDate& ultimo)
+{
+    guard(m_user, [&] {
+        GraficoMeses::Serie dias{QStringLiteral("Paciente-dia"), {}, QColor(0x3d, 0xae, 0xe9)};
+        GraficoMeses::Serie internacoes{
+            QStringLiteral("Internações (escala à direita)"), {}, QColor(0xe9, 0x64, 0x3a)};
+        QList<QDate> meses;
+        for (const relatorio::MesPacienteDia& m :
+             relatorio::PacienteDiaDozeMeses(m_conexao, ultimo)) {
+            meses << m.mes;
+            dias.valores << m.pacienteDia;
+            internacoes.valores << m.internacoes;
+        }
+        GrafAno->mostra(meses, {dias}, false, {internacoes}, true);
+    });
 }
 
 void TFrm_Rel_PacienteDia::showEvent(QShowEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
+class GraficoMeses;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -25,11 +27,16 @@ public:
     QGroupBox* GroupBox1;
     QLineEdit* MkeCmpt;
     QPushButton* btnImprimir;
+    // Patient-days and internments of the twelve competences up to the one typed (at first,
+    // up to the latest with an internment).
+    GraficoMeses* GrafAno;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void mostraAno(const QDate& ultimo);
+
     db::Conexao& m_conexao;
     UserInteraction& m_user;
 };

@@ -8,6 +8,7 @@
 #include "base/PastaPrograma.h"
 #include "shell/ServicosShell.h"
 #include "base/UserInteraction.h"
+#include "shell/ui/IconesSistema.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 #include "shell/ui/Tfrm_Conf_Cores.h"
@@ -122,6 +123,7 @@ TfrmMain::TfrmMain(TDataModule1& dados, UserInteraction& user, QWidget* parent)
     criaMenu();
     criaPaineis();
     criaBarraStatus();
+    aplicaIcones(this);
 
     auto* centro = new QWidget(this);
     auto* layout = new QVBoxLayout(centro);

@@ -184,14 +184,21 @@ void QtInteraction::fechaProgresso()
 
 void QtInteraction::listErrors(const QStringList& blocks)
 {
-    if (blocks.isEmpty())
+    ListagemErros listagem;
+    listagem.adiciona(blocks);
+    listaErros(listagem);
+}
+
+void QtInteraction::listaErros(const ListagemErros& listagem)
+{
+    if (listagem.vazia())
         return;
     Corrida::verifica();
     if (m_encerrando)
         return;
     Tfrm_Erros janela(*this, dona());
     janela.Memo1->clear();
-    janela.adicionaLinhas(blocks);
+    janela.defineListagem(listagem);
     janela.exec();
     Corrida::verifica();
 }

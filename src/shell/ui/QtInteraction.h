@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ListagemErros.h"
 #include "base/UserInteraction.h"
 
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@ class Tfrm_progresso;
 // window is one window from its first progress() to the end of the run; once a stop of the
 // run was asked, progress() and every box or dialog end the run instead of waiting for the
 // user.
-class QtInteraction : public UserInteraction
+class QtInteraction : public UserInteraction, public PortaListagemErros
 {
 public:
     explicit QtInteraction(QWidget* parent = nullptr);
@@ -35,6 +36,7 @@ public:
     void progress(int done, int total) override;
     void progressCaption(const QString& caption) override;
     void listErrors(const QStringList& blocks) override;
+    void listaErros(const ListagemErros& listagem) override;
 
     Tfrm_progresso* janelaProgresso() const;
 

@@ -3,11 +3,14 @@
 #include "remittance/ArquivoTexto.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
+#include "shell/ui/AberturaRegistros.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -44,6 +47,64 @@ Tfrm_Erros::Tfrm_Erros(UserInteraction& user, QWidget* parent)
 
     connect(Fechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(Salvar, &QPushButton::clicked, this, &Tfrm_Erros::SalvarClick);
+    Memo1->installEventFilter(this);
+    Memo1->viewport()->installEventFilter(this);
+}
+
+void Tfrm_Erros::defineListagem(const ListagemErros& listagem)
+{
+    m_inicioListagem = Memo1->document()->isEmpty() ? 0 : Memo1->document()->blockCount();
+    m_listagem = listagem;
+    adicionaLinhas(listagem.linhas());
+    bool algum = false;
+    for (const ListagemErros::Bloco& b : listagem.blocos())
+        algum = algum || !b.referencia.tipo.isEmpty();
+    if (algum)
+        Memo1->setToolTip(QStringLiteral("Duplo clique ou Enter num erro abre o registro para "
+                                         "corrigir"));
+}
+
+bool Tfrm_Erros::abreBlocoDaLinha(int linha)
+{
+    const ListagemErros::Bloco* bloco = m_listagem.blocoDaLinha(linha - m_inicioListagem);
+    if (!bloco || bloco->referencia.tipo.isEmpty())
+        return false;
+    const ReferenciaErro& ref = bloco->referencia;
+    if (ref.tipo == QLatin1String("linha")) {
+        // A line of a refused file: nothing of it was stored, the line itself is what there
+        // is to see.
+        m_user.information(QStringLiteral("Linha %1 do arquivo:\r").arg(ref.chave.value(0))
+                           + ref.chave.value(1));
+        return true;
+    }
+    guard(m_user, [&] {
+        if (AberturaRegistros::abre(ref, this))
+            return;
+        m_user.information(QStringLiteral("Este registro não pode ser aberto daqui: use o "
+                                          "menu Cadastros."));
+    });
+    return true;
+}
+
+bool Tfrm_Erros::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const bool duplo = evento->type() == QEvent::MouseButtonDblClick && objeto == Memo1->viewport();
+    bool enter = false;
+    if (evento->type() == QEvent::KeyPress && objeto == Memo1) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    }
+    if (duplo || enter) {
+        const int linha =
+            duplo
+                ? Memo1->cursorForPosition(static_cast<QMouseEvent*>(evento)->position().toPoint())
+                      .blockNumber()
+                : Memo1->textCursor().blockNumber();
+        // A line of no block keeps the memo's own behaviour.
+        if (abreBlocoDaLinha(linha))
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void Tfrm_Erros::adicionaLinhas(const QStringList& linhas)
