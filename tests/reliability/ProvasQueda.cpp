@@ -440,8 +440,8 @@ bool prova(const Operacao& op, const QString& pasta, int tentativas, std::mt1993
             QDir(dir).removeRecursively();
         } else {
             // Kept for whoever looks into it.
-            const QString guarda = QDir::temp().filePath(
-                QStringLiteral("orva-provas-%1-%2.FDB").arg(op.nome).arg(i));
+            const QString guarda =
+                QDir::temp().filePath(QStringLiteral("orva-provas-%1-%2.FDB").arg(op.nome).arg(i));
             QFile::remove(guarda);
             QFile::copy(banco, guarda);
             diz(QStringLiteral("%1: trial %2 (killed at %3 ms) did not hold: %4")

@@ -14,14 +14,14 @@ void registraAberturasEntrada(TDataModule1& dados, UserInteraction& user,
                               std::function<void(QDialog*)> exibe)
 {
     // The screen is positioned once it is on screen (its first show lists and focuses).
-    AberturaRegistros::registra(
-        QStringLiteral("individual"), [&dados, &user, exibe](const QStringList& chave, QWidget* pai) {
-            auto* tela = new Tfrm_Cad_Internacao(dados, user, pai);
-            QTimer::singleShot(0, tela, [tela, chave] {
-                tela->posicionaEm(chave.value(0), chave.value(1));
-            });
-            exibe(tela);
-        });
+    AberturaRegistros::registra(QStringLiteral("individual"),
+                                [&dados, &user, exibe](const QStringList& chave, QWidget* pai) {
+                                    auto* tela = new Tfrm_Cad_Internacao(dados, user, pai);
+                                    QTimer::singleShot(0, tela, [tela, chave] {
+                                        tela->posicionaEm(chave.value(0), chave.value(1));
+                                    });
+                                    exibe(tela);
+                                });
     AberturaRegistros::registra(
         QStringLiteral("paciente"), [&dados, &user, exibe](const QStringList& chave, QWidget* pai) {
             auto* tela = new Tfrm_Cad_Paciente(dados, user, pai);

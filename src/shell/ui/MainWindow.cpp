@@ -70,19 +70,25 @@ protected:
         QFont titulo = font();
         titulo.setPointSize(48);
         titulo.setBold(true);
-        p.setFont(titulo);
-        const QRect centro = rect().adjusted(0, 0, 0, -height() / 6);
-        p.setPen(m_cor.darker(140));
-        p.drawText(centro.translated(3, 3), Qt::AlignCenter, QStringLiteral("ORVA01"));
-        p.setPen(QColor(0x80, 0x00, 0x00));
-        p.drawText(centro, Qt::AlignCenter, QStringLiteral("ORVA01"));
         QFont sub = font();
         sub.setPointSize(14);
+        const QString legenda = QStringLiteral("Registro de Atendimentos e Remessa Mensal\nVersão ")
+                                + QLatin1String(VersaoSistema);
+        // The name above its caption, the two centred together whatever the fonts' sizes.
+        const int alturaTitulo = QFontMetrics(titulo).height();
+        const int alturaLegenda =
+            QFontMetrics(sub).boundingRect(rect(), Qt::AlignCenter, legenda).height();
+        const int topo = (height() - alturaTitulo - alturaLegenda) / 2;
+        const QRect areaTitulo(0, topo, width(), alturaTitulo);
+        p.setFont(titulo);
+        p.setPen(m_cor.darker(140));
+        p.drawText(areaTitulo.translated(3, 3), Qt::AlignCenter, QStringLiteral("ORVA01"));
+        p.setPen(QColor(0x80, 0x00, 0x00));
+        p.drawText(areaTitulo, Qt::AlignCenter, QStringLiteral("ORVA01"));
         p.setFont(sub);
         p.setPen(QColor(0x30, 0x30, 0x30));
-        p.drawText(rect().adjusted(0, height() / 6, 0, 0), Qt::AlignCenter,
-                   QStringLiteral("Registro de Atendimentos e Remessa Mensal\nVersão ")
-                       + QLatin1String(VersaoSistema));
+        p.drawText(QRect(0, topo + alturaTitulo, width(), alturaLegenda),
+                   Qt::AlignHCenter | Qt::AlignTop, legenda);
     }
 
 private:
