@@ -1,5 +1,6 @@
 #include "entry/ConsultasCadastro.h"
 
+#include "db/DataModule1.h"
 #include "db/Query.h"
 
 std::optional<Municipio> LeMunicipio(db::Conexao& conexao, const QString& ibge)
@@ -41,6 +42,26 @@ QString CodigoEstabelecimento(db::Conexao& conexao)
     db::Query q(conexao, QStringLiteral("SELECT COD_TREG AS TREG FROM DORV100"));
     q.exec();
     return q.next() ? q.value(0).toString() : QString();
+}
+
+bool FonteAderida(TDataModule1& dados, const QString& fonte)
+{
+    if (fonte != QLatin1String("10") && fonte != QLatin1String("11"))
+        return true;
+    db::ClientDataset& adesao = dados.CDS_Treg_Adesao;
+    const bool aberto = dados.AbreComParametros(
+        adesao, CodigoEstabelecimento(dados.SQLConn),
+        fonte == QLatin1String("10") ? QStringLiteral("0914") : QStringLiteral("0915"));
+    const bool aderiu = aberto && !adesao.vazio();
+    adesao.fecha();
+    return aderiu;
+}
+
+QString MensagemFonteSemAdesao(const QString& fonte, const QString& descricao)
+{
+    return QStringLiteral("Fonte de remuneração  ") + fonte
+           + QStringLiteral(" inválida - Estabelecimento não possui cadastro no programa ")
+           + descricao;
 }
 
 std::optional<FonteRemuneracao> LeFonte(db::Conexao& conexao, const QString& codigo)

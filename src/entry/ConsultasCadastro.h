@@ -7,6 +7,7 @@
 namespace db {
 class Conexao;
 }
+class TDataModule1;
 
 // What the registration screens read besides their datasets.
 
@@ -56,6 +57,12 @@ QString NomeEstabelecimento(db::Conexao& conexao);
 
 // COD_TREG of the establishment row; empty when none is registered.
 QString CodigoEstabelecimento(db::Conexao& conexao);
+
+// Sources "10" and "11" pay through the programmes 0914 and 0915: only an establishment
+// that adhered to the programme may use them. True for every other source.
+bool FonteAderida(TDataModule1& dados, const QString& fonte);
+// What the clerk is told when FonteAderida refuses `fonte` (described as `descricao`).
+QString MensagemFonteSemAdesao(const QString& fonte, const QString& descricao);
 
 struct FonteRemuneracao
 {

@@ -378,16 +378,9 @@ void Tfrm_Cad_AltaPaciente::done(int resultado)
 
 bool Tfrm_Cad_AltaPaciente::eventFilter(QObject* objeto, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (objeto == NOME)
-                Pesquisa();
-            else
-                AlterarClick();
-            return true;
-        }
-    }
+    if (enterNaLista(
+            objeto, event, [this] { Pesquisa(); }, [this] { AlterarClick(); }))
+        return true;
     return Tfrm_Cad_Padrao::eventFilter(objeto, event);
 }
 
@@ -405,11 +398,7 @@ void Tfrm_Cad_AltaPaciente::mostraEdicao()
 
 void Tfrm_Cad_AltaPaciente::selecionaLinhaAtual()
 {
-    const ClientDataset& ds = m_dados.CDS_ALTA_INT;
-    auto* grid = modeloGrade();
-    if (!grid || ds.linhaAtual() < 0)
-        return;
-    DBGrid1->setCurrentIndex(grid->mapFromSource(grid->sourceModel()->index(ds.linhaAtual(), 0)));
+    selecionaLinha(m_dados.CDS_ALTA_INT.linhaAtual());
 }
 
 void Tfrm_Cad_AltaPaciente::Pesquisa()

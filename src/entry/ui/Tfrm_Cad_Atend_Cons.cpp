@@ -324,16 +324,9 @@ void Tfrm_Cad_Atend_Cons::done(int resultado)
 
 bool Tfrm_Cad_Atend_Cons::eventFilter(QObject* objeto, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (objeto == NOME)
-                Pesquisa();
-            else
-                AlterarClick();
-            return true;
-        }
-    }
+    if (enterNaLista(
+            objeto, event, [this] { Pesquisa(); }, [this] { AlterarClick(); }))
+        return true;
     return Tfrm_Cad_Padrao::eventFilter(objeto, event);
 }
 
@@ -351,11 +344,7 @@ void Tfrm_Cad_Atend_Cons::mostraEdicao()
 
 void Tfrm_Cad_Atend_Cons::selecionaLinhaAtual()
 {
-    const ClientDataset& ds = m_dados.CDS_Consolidado;
-    auto* grid = modeloGrade();
-    if (!grid || ds.linhaAtual() < 0)
-        return;
-    DBGrid1->setCurrentIndex(grid->mapFromSource(grid->sourceModel()->index(ds.linhaAtual(), 0)));
+    selecionaLinha(m_dados.CDS_Consolidado.linhaAtual());
 }
 
 void Tfrm_Cad_Atend_Cons::grava(const char* campo, const QString& valor)
@@ -598,20 +587,9 @@ void Tfrm_Cad_Atend_Cons::ConsultaProcedimento()
 bool Tfrm_Cad_Atend_Cons::verificaAdesao()
 {
     const QString f = fonte();
-    if (f != QLatin1String("10") && f != QLatin1String("11"))
+    if (FonteAderida(m_dados, f))
         return true;
-    ClientDataset& adesao = m_dados.CDS_Treg_Adesao;
-    const bool aberto = m_dados.AbreComParametros(
-        adesao, CodigoEstabelecimento(m_dados.SQLConn),
-        f == QLatin1String("10") ? QStringLiteral("0914") : QStringLiteral("0915"));
-    const bool aderiu = aberto && !adesao.vazio();
-    adesao.fecha();
-    if (aderiu)
-        return true;
-    m_user.information(QStringLiteral("Fonte de remuneração  ") + f
-                       + QStringLiteral(" inválida - Estabelecimento não possui cadastro no "
-                                        "programa ")
-                       + edtDescRemu->text());
+    m_user.information(MensagemFonteSemAdesao(f, edtDescRemu->text()));
     Cod_fonte->clear();
     edtDescRemu->clear();
     FocoSeguro(Cod_fonte);

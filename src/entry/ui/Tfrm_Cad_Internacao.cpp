@@ -844,11 +844,7 @@ void Tfrm_Cad_Internacao::mostraPagina(int pagina)
 
 void Tfrm_Cad_Internacao::selecionaLinhaAtual()
 {
-    const ClientDataset& ds = m_dados.Cds_Internacao;
-    auto* grid = modeloGrade();
-    if (!grid || ds.linhaAtual() < 0)
-        return;
-    DBGrid1->setCurrentIndex(grid->mapFromSource(grid->sourceModel()->index(ds.linhaAtual(), 0)));
+    selecionaLinha(m_dados.Cds_Internacao.linhaAtual());
 }
 
 // ---- List ----
@@ -869,23 +865,35 @@ void Tfrm_Cad_Internacao::Pesquisa()
     selecionaLinhaAtual();
 }
 
-void Tfrm_Cad_Internacao::ConsultaPacienteChave()
+// The patient lookup over `comando`: the chart number and card of the patient chosen (null
+// when the clerk chose none).
+std::pair<QVariant, QVariant> Tfrm_Cad_Internacao::consultaPacientes(const QString& comando,
+                                                                     const QString& chaveNome,
+                                                                     const QString& chavePront)
 {
-    if (editando())
-        return;
     QVariant pront;
     QVariant kav;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
         consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV200"));
-        consulta.defineComando(QStringLiteral("select Nome, Pront, KAV from DORV200"));
-        consulta.Chave1 = QStringLiteral("Nome");
-        consulta.Chave2 = QStringLiteral("Pront");
+        consulta.defineComando(comando);
+        consulta.Chave1 = chaveNome;
+        consulta.Chave2 = chavePront;
         consulta.Chave3 = QStringLiteral("KAV");
         consulta.exec();
         pront = consulta.valorCampo(QStringLiteral("PRONT"));
         kav = consulta.valorCampo(QStringLiteral("KAV"));
     });
+    return {pront, kav};
+}
+
+void Tfrm_Cad_Internacao::ConsultaPacienteChave()
+{
+    if (editando())
+        return;
+    const auto [pront, kav] =
+        consultaPacientes(QStringLiteral("select Nome, Pront, KAV from DORV200"),
+                          QStringLiteral("Nome"), QStringLiteral("Pront"));
     if (pront.isNull()) {
         FocoSeguro(NOME);
         return;
@@ -1121,19 +1129,8 @@ void Tfrm_Cad_Internacao::ConsultaPaciente()
 {
     if (!editando() || !m_dados.Cds_Internacao.value(QStringLiteral("DT_SAI")).isNull())
         return;
-    QVariant pront;
-    QVariant kav;
-    guard(m_user, [&] {
-        TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV200"));
-        consulta.defineComando(QStringLiteral("select * from DORV200"));
-        consulta.Chave1 = QStringLiteral("NOME");
-        consulta.Chave2 = QStringLiteral("PRONT");
-        consulta.Chave3 = QStringLiteral("KAV");
-        consulta.exec();
-        pront = consulta.valorCampo(QStringLiteral("PRONT"));
-        kav = consulta.valorCampo(QStringLiteral("KAV"));
-    });
+    const auto [pront, kav] = consultaPacientes(QStringLiteral("select * from DORV200"),
+                                                QStringLiteral("NOME"), QStringLiteral("PRONT"));
     if (pront.isNull()) {
         FocoSeguro(PRONTUARIO);
         return;
@@ -1491,20 +1488,9 @@ void Tfrm_Cad_Internacao::fechaCnpj(bool esvazia)
 bool Tfrm_Cad_Internacao::verificaAdesao()
 {
     const QString f = Cod_fonte->text().trimmed();
-    if (f != QLatin1String("10") && f != QLatin1String("11"))
+    if (FonteAderida(m_dados, f))
         return true;
-    ClientDataset& adesao = m_dados.CDS_Treg_Adesao;
-    const bool aberto_ = m_dados.AbreComParametros(
-        adesao, CodigoEstabelecimento(m_dados.SQLConn),
-        f == QLatin1String("10") ? QStringLiteral("0914") : QStringLiteral("0915"));
-    const bool aderiu = aberto_ && !adesao.vazio();
-    adesao.fecha();
-    if (aderiu)
-        return true;
-    m_user.information(QStringLiteral("Fonte de remuneração  ") + f
-                       + QStringLiteral(" inválida - Estabelecimento não possui cadastro no "
-                                        "programa ")
-                       + Desc_Fon_Rem->text());
+    m_user.information(MensagemFonteSemAdesao(f, Desc_Fon_Rem->text()));
     Cod_fonte->clear();
     Desc_Fon_Rem->clear();
     FocoSeguro(Cod_fonte);

@@ -141,6 +141,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void done(int resultado) override;
     bool eventFilter(QObject* objeto, QEvent* event) override;
+    std::pair<QVariant, QVariant>
+    consultaPacientes(const QString& comando, const QString& chaveNome, const QString& chavePront);
 
 private:
     void mostraLista();

@@ -275,16 +275,9 @@ void Tfrm_Cad_Paciente::done(int resultado)
 
 bool Tfrm_Cad_Paciente::eventFilter(QObject* objeto, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int k = static_cast<QKeyEvent*>(event)->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            if (objeto == NOME)
-                Pesquisa();
-            else
-                AlterarClick();
-            return true;
-        }
-    }
+    if (enterNaLista(
+            objeto, event, [this] { Pesquisa(); }, [this] { AlterarClick(); }))
+        return true;
     return Tfrm_Cad_Padrao::eventFilter(objeto, event);
 }
 
@@ -303,12 +296,7 @@ void Tfrm_Cad_Paciente::mostraEdicao()
 
 void Tfrm_Cad_Paciente::selecionaLinhaAtual()
 {
-    const ClientDataset& ds = m_dados.CDS_Pacientes;
-    auto* grid = modeloGrade();
-    if (!grid || ds.linhaAtual() < 0)
-        return;
-    const QModelIndex fonte = grid->sourceModel()->index(ds.linhaAtual(), 0);
-    DBGrid1->setCurrentIndex(grid->mapFromSource(fonte));
+    selecionaLinha(m_dados.CDS_Pacientes.linhaAtual());
 }
 
 void Tfrm_Cad_Paciente::Pesquisa()

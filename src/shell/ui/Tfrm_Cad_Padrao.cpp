@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,4 +134,27 @@ ModeloGrade* Tfrm_Cad_Padrao::defineModelo(QAbstractItemModel* modelo)
     m_modelo = instalaModeloGrade(DBGrid1, modelo);
     m_modelo->setLinhasAlternadas(true);
     return m_modelo;
+}
+
+void Tfrm_Cad_Padrao::selecionaLinha(int linha)
+{
+    if (!m_modelo || linha < 0)
+        return;
+    DBGrid1->setCurrentIndex(m_modelo->mapFromSource(m_modelo->sourceModel()->index(linha, 0)));
+}
+
+bool Tfrm_Cad_Padrao::enterNaLista(QObject* objeto, QEvent* event,
+                                   const std::function<void()>& pesquisa,
+                                   const std::function<void()>& altera)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter)
+        return false;
+    if (objeto == NOME)
+        pesquisa();
+    else
+        altera();
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
+
 class ModeloGrade;
 class QAbstractItemModel;
 class QLabel;
@@ -50,6 +52,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+    // Puts the grid on the model row `linha` (the dataset's current row), whatever order
+    // the title clicks gave the grid.
+    void selecionaLinha(int linha);
+    // The list's keys: Enter in the key box searches, Enter on the grid alters its row.
+    // True when the key was one of them.
+    bool enterNaLista(QObject* objeto, QEvent* event, const std::function<void()>& pesquisa,
+                      const std::function<void()>& altera);
 
 private:
     QVBoxLayout* m_corpo;
