@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench format format-check clean
+.PHONY: deps configure build run test test-asan bench format format-check layers clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,8 +20,23 @@ build: configure
 run: build
 	@bash scripts/run.sh $(BUILD_DIR)
 
+# The format and the include order are checked before the tests run.
 test: build
+	@$(MAKE) --no-print-directory format-check layers
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The program, the command line and every test built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a build folder of their own; any report fails the run.
+ASAN_DIR ?= build-asan
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+
+test-asan: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	    -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ASAN_OPTIONS=$(ASAN_OPTIONS_TESTS) UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	    ctest --output-on-failure -j $(JOBS)
 
 # Figures are measured on a release build of their own.
 BENCH_DIR ?= build-bench
@@ -31,11 +46,20 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target orva01-bench
 	$(BENCH_DIR)/bench/orva01-bench
 
+# The format is Debian 12's clang-format 14 (.clang-format); other versions lay out some
+# constructs differently.
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
+
 format:
-	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
 
 format-check:
-	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	@$(CLANG_FORMAT) --version | grep -q 'version 14\.' || \
+	    echo "aviso: o formato do projeto é o do clang-format 14 (pacote clang-format-14)"
+	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) --dry-run --Werror
+
+layers:
+	bash scripts/check-layers.sh
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    make cmake ninja-build ccache g++ pkg-config
+    make cmake ninja-build ccache g++ pkg-config clang-format
     qt6-base-dev qt6-translations-l10n
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
     libzip-dev
