@@ -28,7 +28,8 @@ test: build
 # The program, the command line and every test built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in a build folder of their own; any report fails the run.
 ASAN_DIR ?= build-asan
-SANITIZE_FLAGS = -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
+ASAN_OPTIONS_TESTS ?= detect_leaks=1:abort_on_error=0
+SANITIZE_FLAGS = -O1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all
 
 test-asan: deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
