@@ -8,6 +8,7 @@
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/FormatoRemessa.h"
 #include "remittance/Protocolo.h"
+#include "remittance/VerificacoesRemessa.h"
 #include "shell/Corrida.h"
 #include "base/PontoInterrupcao.h"
 #include "base/UserInteraction.h"
@@ -20,17 +21,13 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <functional>
-#include <optional>
 #include <stdexcept>
 
 namespace remessa {
 
 namespace {
 
-const QString QUATRO = QStringLiteral("    ");
 const QString TITULO_ESTABELECIMENTO = QStringLiteral("    CADASTRO DE ESTABELECIMENTO DE SAUDE ");
-const QString TITULO_CONSOLIDADOS_IMPORTACAO = TITULO_CONSOLIDADOS + QStringLiteral(" ");
 const QString NAO_IMPORTADO = QStringLiteral("O arquivo não foi importado.");
 
 // The quantity field of a detail line without its first character (1.0.3 layout: one
@@ -272,57 +269,46 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
 
 namespace {
 
-// Runs one check of a line: its failure (or a value it could not convert) adds a block.
-class Verificacao
+// The values the checks read: the record as loaded and normalised.
+ValoresVerificados valores(const TValidaCampos& v)
 {
-public:
-    Verificacao(TValidaCampos& v, QStringList& erros, bool& falhou)
-        : m_v(v)
-        , m_erros(erros)
-        , m_falhou(falhou)
-    {}
-
-    // Runs the rule; true when it failed.
-    bool roda(const std::function<void()>& regra)
-    {
-        m_v.StatusErro = STATUS_PASSOU;
-        try {
-            regra();
-        } catch (const ErroConversao& erro) {
-            m_v.RegistraErro(erro.text());
-        }
-        return m_v.StatusErro == STATUS_FALHOU;
-    }
-
-    // An individual line: title, chart number and name, the message, the extra line.
-    void individual(const QString& titulo, const std::function<void()>& regra,
-                    const std::function<QString()>& extra = {})
-    {
-        if (!roda(regra))
-            return;
-        m_erros << BlocoErroIndividual(titulo, m_v.Pront, m_v.Nome, m_v.Erro,
-                                       extra ? extra() : QString());
-        m_falhou = true;
-    }
-
-    // A consolidated line: title, procedure, the message, the extra line, separator.
-    void consolidada(const std::function<void()>& regra, const QString& procedimento,
-                     const std::function<QString()>& extra = {})
-    {
-        if (!roda(regra))
-            return;
-        m_erros << TITULO_CONSOLIDADOS_IMPORTACAO << procedimento << QUATRO + m_v.Erro;
-        if (extra)
-            m_erros << extra();
-        m_erros << LinhaSeparadora();
-        m_falhou = true;
-    }
-
-private:
-    TValidaCampos& m_v;
-    QStringList& m_erros;
-    bool& m_falhou;
-};
+    ValoresVerificados r;
+    r.Nome = v.Nome;
+    r.Logradoro = v.Logradoro;
+    r.CodigoMunic = v.CodigoMunic;
+    r.Uf = v.Uf;
+    r.Cep = v.Cep;
+    r.DtNasc = v.DtNasc;
+    r.Sexo = v.Sexo;
+    r.Kav = v.Kav;
+    r.Proc = v.Proc;
+    r.DiagPri = v.DiagPri;
+    r.DiagSec = v.DiagSec;
+    r.DtInt = v.DtInt;
+    r.DtSai = v.DtSai;
+    r.TipoAlta = v.TipoAlta;
+    r.FonteRemu = v.FonteRemu;
+    r.DescProc = v.DescProc;
+    r.RegRso = v.RegRso;
+    r.CnpjOps = v.CnpjOps;
+    r.CodBen = v.CodBen;
+    r.DocObito = v.DocObito;
+    r.NumNasc = v.NumNasc;
+    r.DocDN1 = v.DocDN1;
+    r.DocDN2 = v.DocDN2;
+    r.DocDN3 = v.DocDN3;
+    r.DocDN4 = v.DocDN4;
+    r.DocDN5 = v.DocDN5;
+    r.DiasUti = v.DiasUti;
+    r.Quantidade = v.Quantidade;
+    r.Pront = v.Pront;
+    r.Compt = v.Compt;
+    r.Modalidade = v.Modalidade;
+    r.GuiaVonn = v.GuiaVonn;
+    r.IdInternacao = v.Id_Internacao;
+    r.TipoLinha = v.TipoLinha();
+    return r;
+}
 
 // Loads a detail line. A quantity that is not a whole number is kept as read, for the
 // quantity check to refuse, instead of stopping the whole file.
@@ -341,15 +327,6 @@ void carrega(TValidaCampos& v, const QString& linha, const QString& versao, bool
     v.CarregaLinha(resto, versao, tipo);
     if (!inteira)
         v.Quantidade.defineBruto(quantidade);
-}
-
-std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
-{
-    try {
-        return DataDeTexto(ExtraiDigitos(ddmmyyyy));
-    } catch (const ErroConversao&) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -380,29 +357,9 @@ void ImportaRemessa::verificaConsolidada(Execucao& e)
     TValidaCampos& v = e.valida;
     carrega(v, e.linha, e.versao, e.layout103, TIPO_CONSOLIDADO);
 
-    Verificacao c(v, e.erros, e.linhaFalhou);
-    const QString procedimento = QStringLiteral("     Procedimento: ") + v.Proc;
-    c.consolidada([&] { v.ValidaProc(QString(), MODO_ORV01CONS); },
-                  QStringLiteral("     Procedimento : ") + v.Proc);
-    // A source is accepted from competence 07/2012 on only.
-    if (!c.roda([&] { v.ValidaComptCons(MODO_ORV01CONS); })
-        && v.Compt.mid(2, 4) + v.Compt.left(2) < QLatin1String("201207")
-        && !v.FonteRemu.isEmpty()) {
-        e.erros << QStringLiteral("   ATENDIMENTOS CONSOLIDADOS ")
-                << QStringLiteral("   Procedimento:") + v.Proc + QStringLiteral("   Competência:")
-                       + v.Compt
-                << QStringLiteral("   ") + v.Proc
-                       + QStringLiteral(" - Fonte Remuneração preenchida para meses anteriores "
-                                        "a competência 072012")
-                << QString();
-        e.linhaFalhou = true;
-    }
-    c.consolidada([&] { v.ValidaComptCons(MODO_ORV01CONS); }, procedimento);
-    c.consolidada([&] { v.ValidaQuantidade(); }, procedimento);
-    c.consolidada([&] { v.ValidaFonteRemu(MODO_ORV01CONS); }, procedimento,
-                  [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
-    c.consolidada([&] { v.ValidaRegRso(MODO_ORV01CONS); }, procedimento,
-                  [&] { return QStringLiteral("     Reg. Rso ") + v.RegRso; });
+    const QStringList blocos = VerificaConsolidado(v, valores(v), Sentido::Importacao);
+    e.erros << blocos;
+    e.linhaFalhou = e.linhaFalhou || !blocos.isEmpty();
 }
 
 void ImportaRemessa::gravaConsolidada(Execucao& e)
@@ -491,67 +448,13 @@ void ImportaRemessa::verificaIndividual(Execucao& e)
     if (zeroNumerico(v.Kav))
         v.Kav.clear();
 
-    const QString& T1 = TITULO_PACIENTES;
-    const QString& T3 = TITULO_INDIVIDUAIS_1;
-    const QString sexo = v.Sexo;
-    Verificacao c(v, e.erros, e.linhaFalhou);
-    c.individual(
-        T1, [&] { v.ValidaCodigoMunic(MODO_ORV01); },
-        [&] { return QStringLiteral("     Código: ") + v.CodigoMunic; });
-    c.individual(T1, [&] { v.ValidaNome(); });
-    c.individual(T1, [&] { v.ValidaLogradoro(); });
-    c.individual(
-        T3, [&] { v.ValidaDiagPri(sexo, MODO_ORV01); },
-        [&] { return QStringLiteral("     Diag.Prin: ") + v.DiagPri; });
-    if (!RemoveEspacos(v.DiagSec).isEmpty())
-        c.individual(
-            T3, [&] { v.ValidaDiagSec(sexo, MODO_ORV01); },
-            [&] { return QStringLiteral("     Diag.Sec: ") + v.DiagSec; });
-    if (v.Pront.isEmpty() || v.Pront == QLatin1String("000000000000")) {
-        e.erros << BlocoErroIndividual(T3, v.Pront, v.Nome,
-                                       QStringLiteral("Campo Prontuário Obrigatório"));
-        e.linhaFalhou = true;
-    }
-    c.individual(T1, [&] { v.ValidaCep(); });
-    c.individual(T1, [&] { v.ValidaSexo(); });
-    c.individual(
-        T3, [&] { v.ValidaFonteRemu(MODO_ORV01); },
-        [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
-    c.individual(T1, [&] { v.ValidaGuiaVonn(); });
-    c.individual(T1, [&] { v.ValidaDtNasc(); });
-    c.individual(T3, [&] { v.ValidaDtInt(); });
-    c.individual(T3, [&] {
-        // The rows this line replaces (same key) are not overlaps of it.
-        std::optional<ChaveAtendimento> substitui;
-        const std::optional<QDate> entrada = dataOpcional(v.DtInt);
-        const std::optional<QDate> saida = dataOpcional(v.DtSai);
-        if (entrada && saida)
-            substitui = ChaveAtendimento{v.Pront, MaiusculasWin1252(v.Proc),
-                                         MaiusculasWin1252(Apara(v.FonteRemu)), *entrada, *saida};
-        v.ValidaDtSai(MODO_ORV01, substitui);
-    });
-    c.individual(T3, [&] { v.ValidaTipoAlta(MODO_ORV01); });
-    c.individual(
-        T3, [&] { v.ValidaDocObito(); },
-        [&] { return QStringLiteral("     DocObito ") + v.DocObito; });
-    c.individual(T3, [&] { v.ValidaDiasUti(); });
-    c.individual(T3, [&] { v.ValidaNumNasc(); });
-    c.individual(
-        T3, [&] { v.ValidaProc(sexo, MODO_ORV01); },
-        [&] { return QStringLiteral("     Procedimento: ") + v.Proc; });
-    c.individual(T3, [&] { v.ValidaRegRso(MODO_ORV01); });
-    c.individual(T3, [&] { v.ValidaCodBen(); });
-    if (v.Proc.mid(6, 3) == QLatin1String("000"))
-        c.individual(T3, [&] { v.ValidaDescProc(MODO_ORV01); });
-    else
+    // The description belongs to generic procedures only: the others are stored without.
+    if (v.Proc.mid(6, 3) != QLatin1String("000"))
         v.DescProc.clear();
-    c.individual(T3, [&] { v.ValidaCompt(); });
-    c.individual(T1, [&] { v.ValidaKav(); });
-    c.individual(T3, [&] {
-        v.DescModalidade = TValidaCampos::DescricaoModalidade(v.Modalidade, QString());
-        v.ValidaModalidade(MODO_ORV01);
-    });
-    c.individual(T3, [&] { v.ValidaQuantModalidade(); });
+
+    const QStringList blocos = VerificaIndividual(v, valores(v), Sentido::Importacao);
+    e.erros << blocos;
+    e.linhaFalhou = e.linhaFalhou || !blocos.isEmpty();
 }
 
 void ImportaRemessa::gravaIndividual(Execucao& e)

@@ -233,12 +233,7 @@ void Tfrm_Transmissao::SpeedButton3Click()
 {
     // Step 1: the duplicates listing must be empty before anything runs.
     bool duplicados = false;
-    if (!guard(m_user, [&] {
-            m_dados.Cds_ConsolidadosDuplicados.fecha();
-            m_dados.Cds_ConsolidadosDuplicados.abre();
-            duplicados = !m_dados.Cds_ConsolidadosDuplicados.vazio();
-            m_dados.Cds_ConsolidadosDuplicados.fecha();
-        }))
+    if (!guard(m_user, [&] { duplicados = remessa::HaConsolidadosDuplicados(m_dados); }))
         return;
     if (duplicados) {
         m_user.information(remessa::MensagemDuplicados());
