@@ -14,6 +14,7 @@
 #include "base/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
+#include "validation/LayoutRemessa.h"
 #include "validation/TValidaCampos.h"
 
 #include <QDate>
@@ -29,13 +30,6 @@ namespace {
 
 const QString TITULO_ESTABELECIMENTO = QStringLiteral("    CADASTRO DE ESTABELECIMENTO DE SAUDE ");
 const QString NAO_IMPORTADO = QStringLiteral("O arquivo não foi importado.");
-
-// The quantity field of a detail line without its first character (1.0.3 layout: one
-// position earlier).
-int posicaoQuantidade(bool layout103)
-{
-    return layout103 ? 360 : 361;
-}
 
 bool zeroNumerico(const QString& texto)
 {
@@ -149,9 +143,10 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
         return resultado;
     }
 
-    const QString& cabecalho = linhas.first();
-    const QString versao = cabecalho.mid(8, 7);
-    const QString nivel = cabecalho.mid(8, 1) + cabecalho.mid(10, 1) + cabecalho.mid(12, 1);
+    const QString& primeira = linhas.first(); // the header
+    const LayoutFixo campos = LayoutCabecalho();
+    const QString versao = TrechoCampo(campos[cabecalho::VERSAO], primeira);
+    const QString nivel = versao.mid(0, 1) + versao.mid(2, 1) + versao.mid(4, 1);
     // Three digits from 103 on; anything else cannot choose a layout.
     if (nivel.size() != 3 || !TodosDigitos(nivel) || nivel < QLatin1String("103")) {
         m_user.MostraErro(MensagemVersaoIncorreta());
@@ -167,7 +162,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     Execucao e{transacao, valida};
     e.versao = versao;
     e.layout103 = nivel == QLatin1String("103");
-    e.treg = cabecalho.mid(1, 7);
+    e.treg = TrechoCampo(campos[cabecalho::TREG], primeira);
 
     m_estado.QtRegLidos = int(linhas.size());
     const int total = int(linhas.size()) - 1;
@@ -316,13 +311,16 @@ void carrega(TValidaCampos& v, const QString& linha, const QString& versao, bool
              const QString& tipo)
 {
     QString resto = linha.mid(1);
-    const int pos = posicaoQuantidade(layout103);
-    const QString quantidade = Apara(resto.mid(pos, 6));
+    const CampoFixo& campo =
+        LayoutDetalhe(layout103 ? NIVEL_LAYOUT_103 : NIVEL_LAYOUT_ATUAL)[detalhe::QTD_ATENDIMENTO];
+    const int pos = campo.inicio - 2; // in the line without its record type
+    const QString quantidade = CortaCampo(campo, resto, 2);
     const bool inteira = LeInteiro(quantidade).has_value();
     if (!inteira) {
-        if (resto.size() < pos + 6)
-            resto = resto.leftJustified(pos + 6, QLatin1Char(' '));
-        resto.replace(pos, 6, QStringLiteral("     0"));
+        if (resto.size() < pos + campo.largura)
+            resto = resto.leftJustified(pos + campo.largura, QLatin1Char(' '));
+        resto.replace(pos, campo.largura,
+                      QStringLiteral("0").rightJustified(campo.largura, QLatin1Char(' ')));
     }
     v.CarregaLinha(resto, versao, tipo);
     if (!inteira)
