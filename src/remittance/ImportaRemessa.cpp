@@ -607,8 +607,8 @@ ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& 
     return resultado;
 }
 
-ResultadoImportacao ImportaArquivoORV40201Click(TDataModule1& dados, UserInteraction& user,
-                                                EstadoRemessa& estado)
+ResultadoImportacao EscolheEImportaRemessa(TDataModule1& dados, UserInteraction& user,
+                                           EstadoRemessa& estado)
 {
     const QString caminho = user.openFileName(QStringLiteral("Importa Arquivo"), QString());
     if (caminho.isEmpty())
