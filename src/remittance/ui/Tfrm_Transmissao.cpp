@@ -187,6 +187,14 @@ Tfrm_Transmissao::Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user,
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_Transmissao::SpeedButton2Click);
 }
 
+// Closing the screen moves the focus out of the month field, which would run UpDown1Click
+// on a screen already half destroyed: the arrows are cut off first.
+Tfrm_Transmissao::~Tfrm_Transmissao()
+{
+    disconnect(UpDown1, nullptr, this, nullptr);
+    disconnect(UpDown2, nullptr, this, nullptr);
+}
+
 void Tfrm_Transmissao::modoValidacao()
 {
     m_validacao = true;
