@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-    make cmake ninja-build ccache g++ pkg-config
+    make cmake ninja-build ccache g++ pkg-config clang-format
     qt6-base-dev qt6-translations-l10n qt6-charts-dev
     libqt6svg6 breeze-icon-theme
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils

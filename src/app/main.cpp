@@ -47,7 +47,7 @@ void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
         frmMain.exibeModal(janela, false);
     });
     frmMain.defineComando(QStringLiteral("ImportaArquivoORV40201Click"),
-                          [&] { remessa::ImportaArquivoORV40201Click(dados, user, estado); });
+                          [&] { remessa::EscolheEImportaRemessa(dados, user, estado); });
     auto consulta = [&](int tag) {
         auto* tela = new TFrmConsultarRemessas(dados.SQLConn, estado, user, tag, &frmMain);
         marcaPainel(tela->Panel1);

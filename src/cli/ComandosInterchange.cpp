@@ -3,6 +3,7 @@
 #include "db/DataModule1.h"
 #include "interchange/ExportaTexto.h"
 #include "interchange/ImportaTexto.h"
+#include "remittance/TransmissaoRemessa.h"
 
 #include <QDate>
 #include <QDir>
@@ -37,23 +38,6 @@ std::optional<ImportacaoTexto> importacao(const QString& nome)
     if (nome == QLatin1String("internacoes"))
         return ImportacaoTexto::Internacoes;
     return std::nullopt;
-}
-
-// The duplicated consolidated groups, one line each, as the export listing gives them.
-QStringList listagemDuplicados(TDataModule1& dados)
-{
-    db::ClientDataset& ds = dados.Cds_ConsolidadosDuplicados;
-    QStringList linhas{
-        QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
-    for (int i = 0; i < ds.recordCount(); ++i) {
-        ds.setLinhaAtual(i);
-        QStringList campos;
-        for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
-            campos.append(ds.texto(QString::fromLatin1(c)));
-        linhas.append(campos.join(QLatin1Char(';')));
-    }
-    ds.fecha();
-    return linhas;
 }
 
 } // namespace
@@ -105,7 +89,7 @@ int exportaTexto(const QStringList& args, ConsoleCli& user)
     const ResultadoExportacaoTexto r =
         ExportaTextoPara(dados, user, *tipo, competencia, saida.absoluteFilePath());
     if (r.duplicados) {
-        user.listErrors(listagemDuplicados(dados));
+        user.listErrors(remessa::ListagemConsolidadosDuplicados(dados));
         return SaidaFalha;
     }
     if (!r.gravado)

@@ -31,22 +31,10 @@ bool competenciaValida(const QString& competencia, ConsoleCli& user)
 // validation: the message, then the duplicates as the window lists them. True when there are.
 bool haDuplicados(TDataModule1& dados, ConsoleCli& user)
 {
-    dados.Cds_ConsolidadosDuplicados.abre();
-    if (dados.Cds_ConsolidadosDuplicados.vazio()) {
-        dados.Cds_ConsolidadosDuplicados.fecha();
+    if (!remessa::HaConsolidadosDuplicados(dados))
         return false;
-    }
     user.information(remessa::MensagemDuplicados());
-    QStringList linhas{
-        QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
-    for (int i = 0; i < dados.Cds_ConsolidadosDuplicados.recordCount(); ++i) {
-        dados.Cds_ConsolidadosDuplicados.setLinhaAtual(i);
-        QStringList campos;
-        for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
-            campos.append(dados.Cds_ConsolidadosDuplicados.texto(QString::fromLatin1(c)));
-        linhas.append(campos.join(QLatin1Char(';')));
-    }
-    user.listErrors(linhas);
+    user.listErrors(remessa::ListagemConsolidadosDuplicados(dados));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "interchange/LayoutTexto.h"
 #include "remittance/ArquivoTexto.h"
 #include "base/GravacaoSegura.h"
+#include "remittance/TransmissaoRemessa.h"
 #include "base/UserInteraction.h"
 
 #include <QFileInfo>
@@ -107,13 +108,6 @@ void GravaArquivoTexto(const QString& caminho, const QStringList& linhas)
     }
 }
 
-bool HaConsolidadosDuplicados(TDataModule1& dados)
-{
-    dados.Cds_ConsolidadosDuplicados.fecha();
-    dados.Cds_ConsolidadosDuplicados.abre();
-    return !dados.Cds_ConsolidadosDuplicados.vazio();
-}
-
 QString MensagemDuplicadosTexto()
 {
     return QStringLiteral(
@@ -128,7 +122,7 @@ ResultadoExportacaoTexto exporta(TDataModule1& dados, UserInteraction& user, Exp
                                  const std::function<void()>& aposRegistro)
 {
     ResultadoExportacaoTexto resultado;
-    if (tipo == ExportacaoTexto::Consolidados && HaConsolidadosDuplicados(dados)) {
+    if (tipo == ExportacaoTexto::Consolidados && remessa::HaConsolidadosDuplicados(dados)) {
         user.information(MensagemDuplicadosTexto());
         resultado.duplicados = true;
         return resultado;

@@ -36,9 +36,7 @@ QStringList LinhasExportacao(db::Conexao& conexao, ExportacaoTexto tipo, const Q
 void GravaArquivoTexto(const QString& caminho, const QStringList& linhas);
 
 // The consolidated export is refused while any consolidated group is duplicated (in any
-// month): true when the data module's duplicates listing has rows. The listing stays open
-// for the duplicates window, which closes it.
-bool HaConsolidadosDuplicados(TDataModule1& dados);
+// month, remessa::HaConsolidadosDuplicados); this is what the clerk is told.
 QString MensagemDuplicadosTexto();
 
 struct ResultadoExportacaoTexto

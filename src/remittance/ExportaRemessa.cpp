@@ -4,6 +4,7 @@
 #include "remittance/ArquivoTexto.h"
 #include "remittance/ArquivoZip.h"
 #include "remittance/FormatoRemessa.h"
+#include "remittance/VerificacoesRemessa.h"
 #include "base/GravacaoSegura.h"
 #include "base/ListagemErros.h"
 #include "base/UserInteraction.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -26,8 +26,6 @@
 namespace remessa {
 
 namespace {
-
-const QString QUATRO = QStringLiteral("    ");
 
 // Year and month are bound as integers; the statements keep their shape.
 const QString SQL_CONTAGEM = QStringLiteral(
@@ -126,258 +124,45 @@ QString dataRegra(const QDate& data)
     return data.isValid() ? TextoData(data) : QString();
 }
 
-// One check of the table: assigns its properties, runs the rule, and says how a failure
-// is listed.
-struct Verificacao
+// The values the checks read, from the row.
+ValoresVerificados valores(const Linha& l)
 {
-    std::function<void(TValidaCampos&, const Linha&)> executa;
-    const QString* titulo;
-    std::function<QString(const Linha&)> extra; // null: no extra line
-    bool vonnNaIdentificacao = false;           // the second line shows NU_VONN
-};
-
-std::vector<Verificacao> verificacoesIndividuais()
-{
-    using V = TValidaCampos;
-    const QString& T1 = TITULO_PACIENTES;
-    const QString& T2 = TITULO_INDIVIDUAIS;
-    const QString& T3 = TITULO_INDIVIDUAIS_1;
-    const QString& T4 = TITULO_INDIVIDUAIS_2;
-    std::vector<Verificacao> v;
-    // 1
-    v.push_back({[](V& c, const Linha& l) {
-                     c.CodigoMunic = l.r.CodMunic;
-                     c.ValidaCodigoMunic(QStringLiteral("Orv01"));
-                 },
-                 &T1,
-                 [](const Linha& l) { return QStringLiteral("     Código: ") + l.r.CodMunic; }});
-    // 2
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Nome = l.r.Nome;
-                     c.ValidaNome();
-                 },
-                 &T1,
-                 {}});
-    // 3
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Compt = l.Compt;
-                     c.FonteRemu = l.r.FonteRemu;
-                     c.GuiaVonn = l.r.NuVonn;
-                     c.ValidaGuiaVonn();
-                 },
-                 &T1,
-                 {}});
-    // 4
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Logradoro = l.r.Logr;
-                     c.ValidaLogradoro();
-                 },
-                 &T1,
-                 {}});
-    // 5
-    v.push_back({[](V& c, const Linha& l) {
-                     c.StatusErro = STATUS_PASSOU;
-                     c.Cep = l.r.Cep;
-                     c.Uf = l.r.Uf;
-                     c.ValidaCep();
-                 },
-                 &T1,
-                 {}});
-    // 6
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Sexo = l.r.Sexo;
-                     c.ValidaSexo();
-                 },
-                 &T1,
-                 {}});
-    // 7
-    v.push_back({[](V& c, const Linha& l) {
-                     c.CnpjOps = l.r.CnpjOps;
-                     c.FonteRemu = l.r.FonteRemu;
-                     c.RegRso = l.r.RegOps;
-                     c.CodBen = l.r.CodBen;
-                     c.ValidaFonteRemu(MODO_ORV01);
-                 },
-                 &T2,
-                 {}});
-    // 8
-    v.push_back(
-        {[](V& c, const Linha& l) {
-             c.CodBen = l.r.CodBen;
-             c.FonteRemu = l.r.FonteRemu;
-             c.ValidaCodBen();
-         },
-         &T3,
-         [](const Linha& l) { return QStringLiteral("    Cod.Beneficiario: ") + l.r.CodBen; }});
-    // 9
-    v.push_back({[](V& c, const Linha& l) {
-                     c.DtNasc = dataRegra(l.r.DtNasc);
-                     c.ValidaDtNasc();
-                 },
-                 &T1,
-                 {}});
-    // 10
-    v.push_back({[](V& c, const Linha& l) {
-                     c.StatusErro = STATUS_PASSOU;
-                     c.DtInt = dataRegra(l.r.DtInt);
-                     c.DtSai = dataRegra(l.r.DtSai);
-                     c.ValidaDtInt();
-                 },
-                 &T3,
-                 {}});
-    // 11
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Kav = l.r.Kav;
-                     c.Pront = l.r.Pront;
-                     c.DtSai = dataRegra(l.r.DtSai);
-                     c.DtInt = dataRegra(l.r.DtInt);
-                     c.Proc = l.r.ProcRea;
-                     c.Modalidade = l.r.CoModalidade;
-                     c.Id_Internacao = l.IdInternacao;
-                     c.ValidaDtSai(MODO_ORV01);
-                 },
-                 &T3,
-                 {}});
-    // 12
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Proc = l.r.ProcRea;
-                     c.TipoAlta = l.r.TipoAlta;
-                     c.ValidaTipoAlta(MODO_ORV01);
-                 },
-                 &T3,
-                 {}});
-    // 13
-    v.push_back({[](V& c, const Linha& l) {
-                     c.DocObito = l.r.DocObito;
-                     c.TipoAlta = l.r.TipoAlta;
-                     c.ValidaDocObito();
-                 },
-                 &T4,
-                 {}});
-    // 14
-    v.push_back({[](V& c, const Linha& l) {
-                     c.DtInt = dataRegra(l.r.DtInt);
-                     c.DtSai = dataRegra(l.r.DtSai);
-                     c.DiasUti = l.r.DiasUti;
-                     c.ValidaDiasUti();
-                 },
-                 &T4,
-                 {}});
-    // 15
-    v.push_back({[](V& c, const Linha& l) {
-                     c.NumNasc = l.r.NumNasc;
-                     c.DocDN1 = l.r.DocDN[0];
-                     c.DocDN2 = l.r.DocDN[1];
-                     c.DocDN3 = l.r.DocDN[2];
-                     c.DocDN4 = l.r.DocDN[3];
-                     c.DocDN5 = l.r.DocDN[4];
-                     c.Pront = l.r.Pront;
-                     c.Proc = l.r.ProcRea;
-                     c.TipoAlta = l.r.TipoAlta;
-                     c.ValidaNumNasc();
-                 },
-                 &T4,
-                 {}});
-    // 16
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Proc = l.r.ProcRea;
-                     c.DescProc =
-                         l.r.ProcRea.mid(6, 3) == QLatin1String("000") ? l.r.DescProce : QString();
-                     c.ValidaDescProc(MODO_ORV01);
-                 },
-                 &T4,
-                 {}});
-    // 17
-    v.push_back({[](V& c, const Linha& l) {
-                     c.FonteRemu = l.r.FonteRemu;
-                     c.RegRso = l.r.RegOps;
-                     c.CnpjOps = l.r.CnpjOps;
-                     c.ValidaRegRso(MODO_ORV01);
-                 },
-                 &T4, [](const Linha& l) { return QStringLiteral("    Reg.Rso: ") + l.r.RegOps; }});
-    // 18
-    v.push_back(
-        {[](V& c, const Linha& l) {
-             c.Pront = l.r.Pront;
-             c.Proc = l.r.ProcRea;
-             c.ValidaProc(QString(), MODO_ORV01);
-         },
-         &T4,
-         [](const Linha& l) { return QStringLiteral("    Cód.Procediemnto: ") + l.r.ProcRea; }});
-    // 19
-    v.push_back(
-        {[](V& c, const Linha& l) {
-             c.Pront = l.r.Pront;
-             c.Proc = l.r.ProcRea;
-             c.DiagPri = l.r.DiagPri;
-             c.ValidaDiagPri(QString(), MODO_ORV01);
-         },
-         &T4,
-         [](const Linha& l) { return QStringLiteral("    Cód.Diagnostico: ") + l.r.DiagPri; }});
-    // 20
-    v.push_back(
-        {[](V& c, const Linha& l) {
-             c.Pront = l.r.Pront;
-             c.DiagSec = l.r.DiagSec;
-             c.ValidaDiagSec(QString(), MODO_ORV01);
-         },
-         &T4,
-         [](const Linha& l) { return QStringLiteral("    Cód.Diagnostico: ") + l.r.DiagSec; }});
-    // 21
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Compt = l.Compt;
-                     c.ValidaCompt();
-                 },
-                 &T4,
-                 {}});
-    // 22
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Proc = l.r.ProcRea;
-                     c.Quantidade = l.r.NuQuantidade;
-                     c.ValidaQuantModalidade();
-                 },
-                 &T4,
-                 {}});
-    // 23
-    v.push_back({[](V& c, const Linha& l) {
-                     c.DescModalidade =
-                         TValidaCampos::DescricaoModalidade(l.r.CoModalidade, QString());
-                     c.Modalidade = l.r.CoModalidade;
-                     c.ValidaModalidade(MODO_ORV01);
-                 },
-                 &T4,
-                 {}});
-    // 24
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Kav = l.r.Kav;
-                     c.ValidaKav();
-                 },
-                 &T4,
-                 {}});
-    // 25
-    v.push_back({[](V& c, const Linha& l) {
-                     c.Compt = l.Compt;
-                     c.FonteRemu = l.r.FonteRemu;
-                     c.GuiaVonn = l.r.NuVonn;
-                     c.ValidaGuiaVonn();
-                 },
-                 &T4,
-                 {},
-                 true});
+    const RegistroIndividual& r = l.r;
+    ValoresVerificados v;
+    v.Nome = r.Nome;
+    v.Logradoro = r.Logr;
+    v.CodigoMunic = r.CodMunic;
+    v.Uf = r.Uf;
+    v.Cep = r.Cep;
+    v.DtNasc = dataRegra(r.DtNasc);
+    v.Sexo = r.Sexo;
+    v.Kav = r.Kav;
+    v.Proc = r.ProcRea;
+    v.DiagPri = r.DiagPri;
+    v.DiagSec = r.DiagSec;
+    v.DtInt = dataRegra(r.DtInt);
+    v.DtSai = dataRegra(r.DtSai);
+    v.TipoAlta = r.TipoAlta;
+    v.FonteRemu = r.FonteRemu;
+    v.DescProc = r.DescProce;
+    v.RegRso = r.RegOps;
+    v.CnpjOps = r.CnpjOps;
+    v.CodBen = r.CodBen;
+    v.DocObito = r.DocObito;
+    v.NumNasc = r.NumNasc;
+    v.DocDN1 = r.DocDN[0];
+    v.DocDN2 = r.DocDN[1];
+    v.DocDN3 = r.DocDN[2];
+    v.DocDN4 = r.DocDN[3];
+    v.DocDN5 = r.DocDN[4];
+    v.DiasUti = TValidaCampos::normalizaLargura1(r.DiasUti);
+    v.Quantidade = TValidaCampos::normalizaLargura1(r.NuQuantidade);
+    v.Pront = r.Pront;
+    v.Compt = l.Compt;
+    v.Modalidade = r.CoModalidade;
+    v.GuiaVonn = r.NuVonn;
+    v.IdInternacao = l.IdInternacao;
     return v;
-}
-
-// A rule that meets a value it cannot convert fails the record with the conversion's
-// message: one bad field must not abort the month without saying which record it was in.
-bool falhou(TValidaCampos& valida, const std::function<void()>& regra)
-{
-    try {
-        regra();
-    } catch (const ErroConversao& e) {
-        valida.Erro = e.text();
-        valida.StatusErro = STATUS_FALHOU;
-    }
-    return valida.StatusErro == STATUS_FALHOU;
 }
 
 // The lines of the remittance, written to a temporary file as they are made, so that a month
@@ -602,7 +387,6 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     int registrosComErro = 0;
 
     // 6. Individual attendances.
-    const std::vector<Verificacao> verificacoes = verificacoesIndividuais();
     {
         db::Query q(cx.conexao, SQL_INDIVIDUAIS);
         q.bind(QStringLiteral("ano"), anoNumero).bind(QStringLiteral("mes"), mesNumero);
@@ -611,7 +395,6 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
         while (q.next()) {
             user.progress(++feitos, totalIndividuais);
             const Linha l = leLinha(q);
-            bool linhaFalhou = false;
             const ReferenciaErro doPaciente = ReferenciaErro::paciente(l.r.Pront);
             const ReferenciaErro doAtendimento =
                 ReferenciaErro::individual(l.IdInternacao, l.r.Pront);
@@ -628,28 +411,10 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
                 }
             }
 
-            for (const Verificacao& v : verificacoes) {
-                if (!falhou(valida, [&] { v.executa(valida, l); }))
-                    continue;
-                erros.adiciona(BlocoErroIndividual(*v.titulo, l.r.Pront,
-                                                   v.vonnNaIdentificacao ? l.r.NuVonn : l.r.Nome,
-                                                   valida.Erro, v.extra ? v.extra(l) : QString()),
-                               v.titulo == &TITULO_PACIENTES ? doPaciente : doAtendimento);
-                linhaFalhou = true;
-            }
-
-            const QString tipo = TipoRegistro(l.r.CoModalidade);
-            if (tipo.isEmpty()) {
-                erros.adiciona(BlocoErroIndividual(TITULO_INDIVIDUAIS_2, l.r.Pront, l.r.Nome,
-                                                   QStringLiteral("Impossibilidade de calcular "
-                                                                  "tipo de registro")),
-                               doAtendimento);
-                linhaFalhou = true;
-            }
-            if (Apara(l.r.Uf).isEmpty()) {
-                erros.adiciona(BlocoErroIndividual(TITULO_INDIVIDUAIS_1, l.r.Pront, l.r.Nome,
-                                                   QStringLiteral("UF Obrigatória")),
-                               doPaciente); // the patient's address
+            bool linhaFalhou = false;
+            for (const BlocoVerificacao& b :
+                 VerificaIndividualPorBloco(valida, valores(l), Sentido::Exportacao)) {
+                erros.adiciona(b.linhas, b.doPaciente ? doPaciente : doAtendimento);
                 linhaFalhou = true;
             }
             if (notificavel)
@@ -658,7 +423,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
                 exportacaoFalhou = true;
                 ++registrosComErro;
             } else if (!exportacaoFalhou) // once refused, the month writes no file
-                linhas.append(LinhaIndividual(tipo, l.r));
+                linhas.append(LinhaIndividual(TipoRegistro(l.r.CoModalidade), l.r));
         }
     }
 
@@ -673,46 +438,17 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     int feitos = 0;
     for (const RegistroConsolidado& c : consolidados) {
         user.progress(++feitos, totalConsolidados);
-        bool linhaFalhou = false;
-        const struct
-        {
-            std::function<void()> executa;
-            QString extra;
-        } verificacoesCons[] = {
-            {[&] {
-                 valida.Compt = c.DtCompetencia;
-                 valida.ValidaComptCons(MODO_ORV01CONS);
-             },
-             QString()},
-            {[&] {
-                 valida.Quantidade = c.NuQuantidade;
-                 valida.ValidaQuantidade();
-             },
-             QString()},
-            {[&] {
-                 valida.Proc = c.CoProcedimento;
-                 valida.ValidaProc(QString(), MODO_ORV01CONS);
-             },
-             QString()},
-            {[&] {
-                 valida.FonteRemu = c.FonteRemu;
-                 valida.ValidaFonteRemu(MODO_ORV01CONS);
-             },
-             QUATRO + c.FonteRemu},
-            {[&] {
-                 valida.RegRso = c.RegOps;
-                 valida.ValidaRegRso(MODO_ORV01CONS);
-             },
-             QUATRO + c.RegOps},
-        };
-        for (const auto& v : verificacoesCons) {
-            if (!falhou(valida, v.executa))
-                continue;
-            erros.adiciona(BlocoErroConsolidado(c.CoProcedimento, valida.Erro, v.extra),
-                           ReferenciaErro::consolidado(c.DtCompetencia, c.CoProcedimento,
-                                                       c.FonteRemu, c.RegOps));
-            linhaFalhou = true;
-        }
+        ValoresVerificados v;
+        v.Proc = c.CoProcedimento;
+        v.Compt = c.DtCompetencia;
+        v.Quantidade = TValidaCampos::normalizaLargura1(c.NuQuantidade);
+        v.FonteRemu = c.FonteRemu;
+        v.RegRso = c.RegOps;
+        const QStringList blocos = VerificaConsolidado(valida, v, Sentido::Exportacao);
+        // The blocks of one row all name it.
+        erros.adiciona(blocos, ReferenciaErro::consolidado(c.DtCompetencia, c.CoProcedimento,
+                                                           c.FonteRemu, c.RegOps));
+        const bool linhaFalhou = !blocos.isEmpty();
         if (linhaFalhou) {
             exportacaoFalhou = true;
             ++registrosComErro;

@@ -2,38 +2,13 @@
 
 #include "validation/ConstantesRemessa.h"
 #include "validation/FuncoesCampos.h"
+#include "validation/LayoutRemessa.h"
 
 namespace remessa {
 
 namespace {
 
 const QLatin1Char BRANCO(' ');
-
-// Fill codes of the detail line.
-QString A(const QString& valor, int largura)
-{
-    return AjustaTamanho(valor, largura);
-}
-
-QString Z(const QString& valor, int largura)
-{
-    return CompletaZeros(Apara(AjustaTamanho(valor, largura)), largura);
-}
-
-QString D(const QDate& data)
-{
-    return TextoData(data);
-}
-
-QString M(const QDate& data)
-{
-    return TextoData(data).mid(2);
-}
-
-QString branco(int largura)
-{
-    return QString(largura, BRANCO);
-}
 
 } // namespace
 
@@ -70,8 +45,13 @@ QString CodigoControle(bool comMovimento, const QString& competencia)
 QString CabecalhoRemessa(const QString& codTreg, const QString& competencia, bool comMovimento)
 {
     // The code is padded so that the version always sits at positions 9 to 15.
-    return QStringLiteral("1") + AjustaTamanho(codTreg, 7) + VERSAO_LAYOUT
-           + CodigoControle(comMovimento, competencia);
+    const LayoutFixo campos = LayoutCabecalho();
+    const QVariant valores[] = {QStringLiteral("1"), codTreg, VERSAO_LAYOUT,
+                                CodigoControle(comMovimento, competencia)};
+    QString linha;
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        linha += FormataCampo(campos[i], valores[i]);
+    return linha;
 }
 
 QString TipoRegistro(const QString& modalidade)
@@ -101,64 +81,56 @@ QString TextoData(const QDate& data)
 
 QString LinhaIndividual(const QString& tipo, const RegistroIndividual& r)
 {
-    const bool internacao = tipo == TIPO_INTERNACAO;
-    QString l;
-    l.reserve(TAMANHO_LINHA_DETALHE);
-    l += tipo.left(1);
-    l += A(r.Nome, 60);
-    l += A(r.Logr, 25);
-    l += A(r.Numero, 5);
-    l += A(r.Compl, 15);
-    l += A(r.CodMunic, 6);
-    l += A(r.Uf, 2);
-    l += A(r.Cep, 8);
-    l += D(r.DtNasc);
-    l += A(r.Sexo, 1);
-    l += A(r.Kav, 15);
-    l += A(r.ProcRea, 10);
-    l += A(r.DiagPri, 4);
-    l += A(r.DiagSec, 4);
-    l += D(r.DtInt);
-    l += internacao ? D(r.DtSai) : branco(8);
-    l += internacao ? A(r.TipoAlta, 2) : branco(2);
-    l += A(r.FonteRemu, 2);
-    l += A(r.DescProce, 40);
-    l += A(r.RegOps, 6);
-    l += A(r.CnpjOps, 14);
-    l += A(r.CodBen, 30);
-    l += A(r.DocObito, 11);
-    l += Z(r.NumNasc, 1);
-    for (const QString& dn : r.DocDN)
-        l += Z(dn, 11);
-    l += A(r.DiasUti, 3);
-    l += A(r.Pront, 12);
-    l += M(r.DtSai);
-    l += Z(r.NuQuantidade, 6);
-    l += A(r.CoModalidade, 2);
-    l += A(r.NuVonn, 20);
+    namespace d = detalhe;
+    ValoresDetalhe v;
+    v[d::TIPO_REG] = tipo.left(1);
+    v[d::NOME_PAC] = r.Nome;
+    v[d::DS_LOGR] = r.Logr;
+    v[d::NUM_LOGR] = r.Numero;
+    v[d::COMPL_LOGR] = r.Compl;
+    v[d::COD_MUNIC] = r.CodMunic;
+    v[d::DS_UF] = r.Uf;
+    v[d::CEP] = r.Cep;
+    v[d::DT_NASC] = r.DtNasc;
+    v[d::SEXO] = r.Sexo;
+    v[d::KAV] = r.Kav;
+    v[d::PROC_REA] = r.ProcRea;
+    v[d::DIAG_PRIN] = r.DiagPri;
+    v[d::DIAG_SEC] = r.DiagSec;
+    v[d::DT_ATENDIMENTO] = r.DtInt;
+    v[d::DT_ALTA] = r.DtSai;
+    v[d::TP_ALTA] = r.TipoAlta;
+    v[d::TP_FREMU] = r.FonteRemu;
+    v[d::DS_PROC] = r.DescProce;
+    v[d::REG_RSO] = r.RegOps;
+    v[d::CNPJ_OPER] = r.CnpjOps;
+    v[d::CO_BENEF] = r.CodBen;
+    v[d::NU_OBITO] = r.DocObito;
+    v[d::NU_NASC] = r.NumNasc;
+    for (int i = 0; i < 5; ++i)
+        v[d::NU_DN1 + i] = r.DocDN[i];
+    v[d::QT_UTI] = r.DiasUti;
+    v[d::NU_PRONT] = r.Pront;
+    v[d::DT_CMPT] = r.DtSai; // the month of the discharge
+    v[d::QTD_ATENDIMENTO] = r.NuQuantidade;
+    v[d::CO_MODALIDADE] = r.CoModalidade;
+    v[d::NU_VONN] = r.NuVonn;
+    const QString l = MontaDetalhe(tipo.isEmpty() ? QChar() : tipo.front(), v);
     Q_ASSERT(l.size() == TAMANHO_LINHA_DETALHE);
     return l;
 }
 
 QString LinhaConsolidado(const RegistroConsolidado& r)
 {
-    QString l;
-    l.reserve(TAMANHO_LINHA_DETALHE);
-    l += TIPO_CONSOLIDADO;
-    l += branco(145); // patient fields, positions 2 to 146
-    l += A(r.CoProcedimento, 10);
-    l += branco(26); // diagnoses, dates and discharge reason, 157 to 182
-    l += A(r.FonteRemu, 2);
-    l += branco(40); // procedure description
-    l += A(r.RegOps, 6);
-    l += branco(14 + 30 + 11); // operator, beneficiary, death certificate
-    l += QStringLiteral("0");
-    for (int i = 0; i < 5; ++i)
-        l += QStringLiteral("00000000000");
-    l += branco(3 + 12); // intensive-care days, chart number
-    l += A(r.DtCompetencia, 6);
-    l += Z(r.NuQuantidade, 6);
-    l += branco(2 + 20); // modality, guide
+    namespace d = detalhe;
+    ValoresDetalhe v;
+    v[d::TIPO_REG] = TIPO_CONSOLIDADO;
+    v[d::PROC_REA] = r.CoProcedimento;
+    v[d::TP_FREMU] = r.FonteRemu;
+    v[d::REG_RSO] = r.RegOps;
+    v[d::DT_CMPT] = r.DtCompetencia; // MMYYYY as stored
+    v[d::QTD_ATENDIMENTO] = r.NuQuantidade;
+    const QString l = MontaDetalhe(TIPO_CONSOLIDADO.front(), v);
     Q_ASSERT(l.size() == TAMANHO_LINHA_DETALHE);
     return l;
 }

@@ -8,12 +8,14 @@
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/FormatoRemessa.h"
 #include "remittance/Protocolo.h"
+#include "remittance/VerificacoesRemessa.h"
 #include "shell/Corrida.h"
 #include "base/PontoInterrupcao.h"
 #include "base/ListagemErros.h"
 #include "base/UserInteraction.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
+#include "validation/LayoutRemessa.h"
 #include "validation/TValidaCampos.h"
 
 #include <QDate>
@@ -21,25 +23,14 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <functional>
-#include <optional>
 #include <stdexcept>
 
 namespace remessa {
 
 namespace {
 
-const QString QUATRO = QStringLiteral("    ");
 const QString TITULO_ESTABELECIMENTO = QStringLiteral("    CADASTRO DE ESTABELECIMENTO DE SAUDE ");
-const QString TITULO_CONSOLIDADOS_IMPORTACAO = TITULO_CONSOLIDADOS + QStringLiteral(" ");
 const QString NAO_IMPORTADO = QStringLiteral("O arquivo não foi importado.");
-
-// The quantity field of a detail line without its first character (1.0.3 layout: one
-// position earlier).
-int posicaoQuantidade(bool layout103)
-{
-    return layout103 ? 360 : 361;
-}
 
 bool zeroNumerico(const QString& texto)
 {
@@ -175,9 +166,10 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
         return resultado;
     }
 
-    const QString& cabecalho = linhas.first();
-    const QString versao = cabecalho.mid(8, 7);
-    const QString nivel = cabecalho.mid(8, 1) + cabecalho.mid(10, 1) + cabecalho.mid(12, 1);
+    const QString& primeira = linhas.first(); // the header
+    const LayoutFixo campos = LayoutCabecalho();
+    const QString versao = TrechoCampo(campos[cabecalho::VERSAO], primeira);
+    const QString nivel = versao.mid(0, 1) + versao.mid(2, 1) + versao.mid(4, 1);
     // Three digits from 103 on; anything else cannot choose a layout.
     if (nivel.size() != 3 || !TodosDigitos(nivel) || nivel < QLatin1String("103")) {
         m_user.MostraErro(MensagemVersaoIncorreta());
@@ -193,7 +185,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     Execucao e{transacao, valida};
     e.versao = versao;
     e.layout103 = nivel == QLatin1String("103");
-    e.treg = cabecalho.mid(1, 7);
+    e.treg = TrechoCampo(campos[cabecalho::TREG], primeira);
 
     m_estado.QtRegLidos = int(linhas.size());
     const int total = int(linhas.size()) - 1;
@@ -300,57 +292,46 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
 
 namespace {
 
-// Runs one check of a line: its failure (or a value it could not convert) adds a block.
-class Verificacao
+// The values the checks read: the record as loaded and normalised.
+ValoresVerificados valores(const TValidaCampos& v)
 {
-public:
-    Verificacao(TValidaCampos& v, QStringList& erros, bool& falhou)
-        : m_v(v)
-        , m_erros(erros)
-        , m_falhou(falhou)
-    {}
-
-    // Runs the rule; true when it failed.
-    bool roda(const std::function<void()>& regra)
-    {
-        m_v.StatusErro = STATUS_PASSOU;
-        try {
-            regra();
-        } catch (const ErroConversao& erro) {
-            m_v.RegistraErro(erro.text());
-        }
-        return m_v.StatusErro == STATUS_FALHOU;
-    }
-
-    // An individual line: title, chart number and name, the message, the extra line.
-    void individual(const QString& titulo, const std::function<void()>& regra,
-                    const std::function<QString()>& extra = {})
-    {
-        if (!roda(regra))
-            return;
-        m_erros << BlocoErroIndividual(titulo, m_v.Pront, m_v.Nome, m_v.Erro,
-                                       extra ? extra() : QString());
-        m_falhou = true;
-    }
-
-    // A consolidated line: title, procedure, the message, the extra line, separator.
-    void consolidada(const std::function<void()>& regra, const QString& procedimento,
-                     const std::function<QString()>& extra = {})
-    {
-        if (!roda(regra))
-            return;
-        m_erros << TITULO_CONSOLIDADOS_IMPORTACAO << procedimento << QUATRO + m_v.Erro;
-        if (extra)
-            m_erros << extra();
-        m_erros << LinhaSeparadora();
-        m_falhou = true;
-    }
-
-private:
-    TValidaCampos& m_v;
-    QStringList& m_erros;
-    bool& m_falhou;
-};
+    ValoresVerificados r;
+    r.Nome = v.Nome;
+    r.Logradoro = v.Logradoro;
+    r.CodigoMunic = v.CodigoMunic;
+    r.Uf = v.Uf;
+    r.Cep = v.Cep;
+    r.DtNasc = v.DtNasc;
+    r.Sexo = v.Sexo;
+    r.Kav = v.Kav;
+    r.Proc = v.Proc;
+    r.DiagPri = v.DiagPri;
+    r.DiagSec = v.DiagSec;
+    r.DtInt = v.DtInt;
+    r.DtSai = v.DtSai;
+    r.TipoAlta = v.TipoAlta;
+    r.FonteRemu = v.FonteRemu;
+    r.DescProc = v.DescProc;
+    r.RegRso = v.RegRso;
+    r.CnpjOps = v.CnpjOps;
+    r.CodBen = v.CodBen;
+    r.DocObito = v.DocObito;
+    r.NumNasc = v.NumNasc;
+    r.DocDN1 = v.DocDN1;
+    r.DocDN2 = v.DocDN2;
+    r.DocDN3 = v.DocDN3;
+    r.DocDN4 = v.DocDN4;
+    r.DocDN5 = v.DocDN5;
+    r.DiasUti = v.DiasUti;
+    r.Quantidade = v.Quantidade;
+    r.Pront = v.Pront;
+    r.Compt = v.Compt;
+    r.Modalidade = v.Modalidade;
+    r.GuiaVonn = v.GuiaVonn;
+    r.IdInternacao = v.Id_Internacao;
+    r.TipoLinha = v.TipoLinha();
+    return r;
+}
 
 // Loads a detail line. A quantity that is not a whole number is kept as read, for the
 // quantity check to refuse, instead of stopping the whole file.
@@ -358,26 +339,20 @@ void carrega(TValidaCampos& v, const QString& linha, const QString& versao, bool
              const QString& tipo)
 {
     QString resto = linha.mid(1);
-    const int pos = posicaoQuantidade(layout103);
-    const QString quantidade = Apara(resto.mid(pos, 6));
+    const CampoFixo& campo =
+        LayoutDetalhe(layout103 ? NIVEL_LAYOUT_103 : NIVEL_LAYOUT_ATUAL)[detalhe::QTD_ATENDIMENTO];
+    const int pos = campo.inicio - 2; // in the line without its record type
+    const QString quantidade = CortaCampo(campo, resto, 2);
     const bool inteira = LeInteiro(quantidade).has_value();
     if (!inteira) {
-        if (resto.size() < pos + 6)
-            resto = resto.leftJustified(pos + 6, QLatin1Char(' '));
-        resto.replace(pos, 6, QStringLiteral("     0"));
+        if (resto.size() < pos + campo.largura)
+            resto = resto.leftJustified(pos + campo.largura, QLatin1Char(' '));
+        resto.replace(pos, campo.largura,
+                      QStringLiteral("0").rightJustified(campo.largura, QLatin1Char(' ')));
     }
     v.CarregaLinha(resto, versao, tipo);
     if (!inteira)
         v.Quantidade.defineBruto(quantidade);
-}
-
-std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
-{
-    try {
-        return DataDeTexto(ExtraiDigitos(ddmmyyyy));
-    } catch (const ErroConversao&) {
-        return std::nullopt;
-    }
 }
 
 } // namespace
@@ -408,29 +383,9 @@ void ImportaRemessa::verificaConsolidada(Execucao& e)
     TValidaCampos& v = e.valida;
     carrega(v, e.linha, e.versao, e.layout103, TIPO_CONSOLIDADO);
 
-    Verificacao c(v, e.erros, e.linhaFalhou);
-    const QString procedimento = QStringLiteral("     Procedimento: ") + v.Proc;
-    c.consolidada([&] { v.ValidaProc(QString(), MODO_ORV01CONS); },
-                  QStringLiteral("     Procedimento : ") + v.Proc);
-    // A source is accepted from competence 07/2012 on only.
-    if (!c.roda([&] { v.ValidaComptCons(MODO_ORV01CONS); })
-        && v.Compt.mid(2, 4) + v.Compt.left(2) < QLatin1String("201207")
-        && !v.FonteRemu.isEmpty()) {
-        e.erros << QStringLiteral("   ATENDIMENTOS CONSOLIDADOS ")
-                << QStringLiteral("   Procedimento:") + v.Proc + QStringLiteral("   Competência:")
-                       + v.Compt
-                << QStringLiteral("   ") + v.Proc
-                       + QStringLiteral(" - Fonte Remuneração preenchida para meses anteriores "
-                                        "a competência 072012")
-                << QString();
-        e.linhaFalhou = true;
-    }
-    c.consolidada([&] { v.ValidaComptCons(MODO_ORV01CONS); }, procedimento);
-    c.consolidada([&] { v.ValidaQuantidade(); }, procedimento);
-    c.consolidada([&] { v.ValidaFonteRemu(MODO_ORV01CONS); }, procedimento,
-                  [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
-    c.consolidada([&] { v.ValidaRegRso(MODO_ORV01CONS); }, procedimento,
-                  [&] { return QStringLiteral("     Reg. Rso ") + v.RegRso; });
+    const QStringList blocos = VerificaConsolidado(v, valores(v), Sentido::Importacao);
+    e.erros << blocos;
+    e.linhaFalhou = e.linhaFalhou || !blocos.isEmpty();
 }
 
 void ImportaRemessa::gravaConsolidada(Execucao& e)
@@ -519,67 +474,13 @@ void ImportaRemessa::verificaIndividual(Execucao& e)
     if (zeroNumerico(v.Kav))
         v.Kav.clear();
 
-    const QString& T1 = TITULO_PACIENTES;
-    const QString& T3 = TITULO_INDIVIDUAIS_1;
-    const QString sexo = v.Sexo;
-    Verificacao c(v, e.erros, e.linhaFalhou);
-    c.individual(
-        T1, [&] { v.ValidaCodigoMunic(MODO_ORV01); },
-        [&] { return QStringLiteral("     Código: ") + v.CodigoMunic; });
-    c.individual(T1, [&] { v.ValidaNome(); });
-    c.individual(T1, [&] { v.ValidaLogradoro(); });
-    c.individual(
-        T3, [&] { v.ValidaDiagPri(sexo, MODO_ORV01); },
-        [&] { return QStringLiteral("     Diag.Prin: ") + v.DiagPri; });
-    if (!RemoveEspacos(v.DiagSec).isEmpty())
-        c.individual(
-            T3, [&] { v.ValidaDiagSec(sexo, MODO_ORV01); },
-            [&] { return QStringLiteral("     Diag.Sec: ") + v.DiagSec; });
-    if (v.Pront.isEmpty() || v.Pront == QLatin1String("000000000000")) {
-        e.erros << BlocoErroIndividual(T3, v.Pront, v.Nome,
-                                       QStringLiteral("Campo Prontuário Obrigatório"));
-        e.linhaFalhou = true;
-    }
-    c.individual(T1, [&] { v.ValidaCep(); });
-    c.individual(T1, [&] { v.ValidaSexo(); });
-    c.individual(
-        T3, [&] { v.ValidaFonteRemu(MODO_ORV01); },
-        [&] { return QStringLiteral("     Cod.Fonte ") + v.FonteRemu; });
-    c.individual(T1, [&] { v.ValidaGuiaVonn(); });
-    c.individual(T1, [&] { v.ValidaDtNasc(); });
-    c.individual(T3, [&] { v.ValidaDtInt(); });
-    c.individual(T3, [&] {
-        // The rows this line replaces (same key) are not overlaps of it.
-        std::optional<ChaveAtendimento> substitui;
-        const std::optional<QDate> entrada = dataOpcional(v.DtInt);
-        const std::optional<QDate> saida = dataOpcional(v.DtSai);
-        if (entrada && saida)
-            substitui = ChaveAtendimento{v.Pront, MaiusculasWin1252(v.Proc),
-                                         MaiusculasWin1252(Apara(v.FonteRemu)), *entrada, *saida};
-        v.ValidaDtSai(MODO_ORV01, substitui);
-    });
-    c.individual(T3, [&] { v.ValidaTipoAlta(MODO_ORV01); });
-    c.individual(
-        T3, [&] { v.ValidaDocObito(); },
-        [&] { return QStringLiteral("     DocObito ") + v.DocObito; });
-    c.individual(T3, [&] { v.ValidaDiasUti(); });
-    c.individual(T3, [&] { v.ValidaNumNasc(); });
-    c.individual(
-        T3, [&] { v.ValidaProc(sexo, MODO_ORV01); },
-        [&] { return QStringLiteral("     Procedimento: ") + v.Proc; });
-    c.individual(T3, [&] { v.ValidaRegRso(MODO_ORV01); });
-    c.individual(T3, [&] { v.ValidaCodBen(); });
-    if (v.Proc.mid(6, 3) == QLatin1String("000"))
-        c.individual(T3, [&] { v.ValidaDescProc(MODO_ORV01); });
-    else
+    // The description belongs to generic procedures only: the others are stored without.
+    if (v.Proc.mid(6, 3) != QLatin1String("000"))
         v.DescProc.clear();
-    c.individual(T3, [&] { v.ValidaCompt(); });
-    c.individual(T1, [&] { v.ValidaKav(); });
-    c.individual(T3, [&] {
-        v.DescModalidade = TValidaCampos::DescricaoModalidade(v.Modalidade, QString());
-        v.ValidaModalidade(MODO_ORV01);
-    });
-    c.individual(T3, [&] { v.ValidaQuantModalidade(); });
+
+    const QStringList blocos = VerificaIndividual(v, valores(v), Sentido::Importacao);
+    e.erros << blocos;
+    e.linhaFalhou = e.linhaFalhou || !blocos.isEmpty();
 }
 
 void ImportaRemessa::gravaIndividual(Execucao& e)
@@ -734,8 +635,8 @@ ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& 
     return resultado;
 }
 
-ResultadoImportacao ImportaArquivoORV40201Click(TDataModule1& dados, UserInteraction& user,
-                                                EstadoRemessa& estado)
+ResultadoImportacao EscolheEImportaRemessa(TDataModule1& dados, UserInteraction& user,
+                                           EstadoRemessa& estado)
 {
     const QString caminho = user.openFileName(QStringLiteral("Importa Arquivo"), QString());
     if (caminho.isEmpty())

@@ -51,11 +51,12 @@ private:
     EstadoRemessa& m_estado;
 };
 
-// "Envio / Importa Arquivo" without its window: asks for the file (no filter), resets the
-// run state, imports, totals, and after a committed run records the statistics row "I" and
-// prints the protocol. A cancelled choice does nothing and returns an empty result.
-ResultadoImportacao ImportaArquivoORV40201Click(TDataModule1& dados, UserInteraction& user,
-                                                EstadoRemessa& estado);
+// What "Envio / Importa Arquivo" (ImportaArquivoORV40201Click) runs, without a window: asks for the
+// file (no filter), resets the run state, imports, totals, and after a committed run records the
+// statistics row "I" and prints the protocol. A cancelled choice does nothing and returns an empty
+// result.
+ResultadoImportacao EscolheEImportaRemessa(TDataModule1& dados, UserInteraction& user,
+                                           EstadoRemessa& estado);
 
 // The same on a file already chosen (the command line).
 ResultadoImportacao ImportaArquivoRemessa(TDataModule1& dados, UserInteraction& user,

@@ -1,5 +1,6 @@
 #include "remittance/TransmissaoRemessa.h"
 
+#include "db/DataModule1.h"
 #include "remittance/BackupRemessa.h"
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/Protocolo.h"
@@ -14,6 +15,44 @@ QString MensagemDuplicados()
 {
     return QStringLiteral("ATENÇÃO! Corrigir duplicidade no Atendimento Consolidado. Só será "
                           "possível exportar após a correção.");
+}
+
+bool HaConsolidadosDuplicados(TDataModule1& dados)
+{
+    db::ClientDataset& duplicados = dados.Cds_ConsolidadosDuplicados;
+    try {
+        duplicados.fecha();
+        duplicados.abre();
+        const bool temLinhas = !duplicados.vazio();
+        duplicados.fecha();
+        return temLinhas;
+    } catch (...) {
+        duplicados.fecha();
+        throw;
+    }
+}
+
+QStringList ListagemConsolidadosDuplicados(TDataModule1& dados)
+{
+    db::ClientDataset& duplicados = dados.Cds_ConsolidadosDuplicados;
+    QStringList linhas{
+        QStringLiteral("Total Duplicados;Procedimento;Competência;Fonte Remuneração")};
+    try {
+        duplicados.fecha();
+        duplicados.abre();
+        for (int i = 0; i < duplicados.recordCount(); ++i) {
+            duplicados.setLinhaAtual(i);
+            QStringList campos;
+            for (const char* c : {"TOTAL", "PROCEDIMENTO", "COMPETENCIA", "FONTE"})
+                campos.append(duplicados.texto(QString::fromLatin1(c)));
+            linhas.append(campos.join(QLatin1Char(';')));
+        }
+    } catch (...) {
+        duplicados.fecha();
+        throw;
+    }
+    duplicados.fecha();
+    return linhas;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+class TDataModule1;
 class UserInteraction;
 
 namespace db {
@@ -16,6 +17,16 @@ namespace remessa {
 
 // The message shown before the duplicates window when the export cannot start.
 QString MensagemDuplicados();
+
+// True when the duplicates listing (Cds_ConsolidadosDuplicados) has rows: consolidated rows
+// that must be corrected before an export. The listing is closed again in every case. The
+// one check of the main window at start, the export screen, the text export and the
+// command line.
+bool HaConsolidadosDuplicados(TDataModule1& dados);
+
+// The duplicated groups as the command line lists them: a title line, then one line per
+// group (total, procedure, competence, source separated by ";").
+QStringList ListagemConsolidadosDuplicados(TDataModule1& dados);
 
 // What the "Ok" of the export screen runs once the duplicates check has passed: resets the
 // run state, exports the competence (month and year as typed, e.g. "5" and "2013"), records

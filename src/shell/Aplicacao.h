@@ -8,7 +8,6 @@
 // QGuiApplication::applicationDisplayName, which the window system would append to the
 // title of every window ("Aviso — ORVA01 ...").
 
-
 QString tituloAplicacao();
 void defineTituloAplicacao(const QString& titulo);
 

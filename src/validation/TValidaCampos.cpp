@@ -4,6 +4,7 @@
 #include "db/Query.h"
 #include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
+#include "validation/LayoutRemessa.h"
 #include "validation/MensagemErro.h"
 #include "validation/Relogio.h"
 
@@ -282,54 +283,56 @@ void TValidaCampos::CarregaLinha(const QString& linha, const QString& versao,
     const qint64 v = ConverteInteiro(versao.mid(0, 1) + versao.mid(2, 1) + versao.mid(4, 1));
     if (v <= 102)
         return;
-    const int d = v == 103 ? 1 : 0; // the 1.0.3 layout: one-character source, later fields -1
+    // 103: the 1.0.3 layout (one-character source, later fields one position earlier).
+    const remessa::CamposDetalhe& layout = remessa::LayoutDetalhe(
+        v == remessa::NIVEL_LAYOUT_103 ? remessa::NIVEL_LAYOUT_103 : remessa::NIVEL_LAYOUT_ATUAL);
     Linha = linha;
 
-    auto campo = [&](int posicao, int tamanho) { return Apara(linha.mid(posicao - 1, tamanho)); };
-    auto quantidade = [&](int posicao) {
-        return QString::number(ConverteInteiro(campo(posicao, 6)));
-    };
+    namespace d = remessa::detalhe;
+    // The line comes without its record type: its first character is position 2.
+    auto campo = [&](d::Campo c) { return CortaCampo(layout[c], linha, 2); };
+    auto quantidade = [&] { return QString::number(ConverteInteiro(campo(d::QTD_ATENDIMENTO))); };
 
     if (tipoRegistro == QLatin1String("2") || tipoRegistro == QLatin1String("4")) {
-        Nome = MaiusculasWin1252(campo(1, 60));
-        Logradoro = MaiusculasWin1252(campo(61, 25));
-        Numero = campo(86, 5);
-        Complemento = MaiusculasWin1252(campo(91, 15));
-        CodigoMunic = campo(106, 6);
-        Uf = MaiusculasWin1252(campo(112, 2));
-        Cep = campo(114, 8);
-        DtNasc = campo(122, 8);
-        Sexo = MaiusculasWin1252(campo(130, 1));
-        Kav = campo(131, 15);
-        Proc = campo(146, 10);
-        DiagPri = campo(156, 4);
-        DiagSec = campo(160, 4);
-        DtInt = campo(164, 8);
-        DtSai = campo(172, 8);
-        TipoAlta = campo(180, 2);
-        FonteRemu = campo(182, 2 - d);
-        DescProc = MaiusculasWin1252(campo(184 - d, 40));
-        RegRso = campo(224 - d, 6);
-        CnpjOps = campo(230 - d, 14);
-        CodBen = campo(244 - d, 30);
-        DocObito = campo(274 - d, 11);
-        NumNasc = campo(285 - d, 1);
-        DocDN1 = campo(286 - d, 11);
-        DocDN2 = campo(297 - d, 11);
-        DocDN3 = campo(308 - d, 11);
-        DocDN4 = campo(319 - d, 11);
-        DocDN5 = campo(330 - d, 11);
-        DiasUti = campo(341 - d, 3);
-        Pront = Apara(RemoveEspacos(campo(344 - d, 12)));
-        Compt = DtSai.mid(2, 6);
-        Quantidade = quantidade(362 - d);
-        Modalidade = campo(368 - d, 2);
-        GuiaVonn = campo(370 - d, 20);
+        Nome = MaiusculasWin1252(campo(d::NOME_PAC));
+        Logradoro = MaiusculasWin1252(campo(d::DS_LOGR));
+        Numero = campo(d::NUM_LOGR);
+        Complemento = MaiusculasWin1252(campo(d::COMPL_LOGR));
+        CodigoMunic = campo(d::COD_MUNIC);
+        Uf = MaiusculasWin1252(campo(d::DS_UF));
+        Cep = campo(d::CEP);
+        DtNasc = campo(d::DT_NASC);
+        Sexo = MaiusculasWin1252(campo(d::SEXO));
+        Kav = campo(d::KAV);
+        Proc = campo(d::PROC_REA);
+        DiagPri = campo(d::DIAG_PRIN);
+        DiagSec = campo(d::DIAG_SEC);
+        DtInt = campo(d::DT_ATENDIMENTO);
+        DtSai = campo(d::DT_ALTA);
+        TipoAlta = campo(d::TP_ALTA);
+        FonteRemu = campo(d::TP_FREMU);
+        DescProc = MaiusculasWin1252(campo(d::DS_PROC));
+        RegRso = campo(d::REG_RSO);
+        CnpjOps = campo(d::CNPJ_OPER);
+        CodBen = campo(d::CO_BENEF);
+        DocObito = campo(d::NU_OBITO);
+        NumNasc = campo(d::NU_NASC);
+        DocDN1 = campo(d::NU_DN1);
+        DocDN2 = campo(d::NU_DN2);
+        DocDN3 = campo(d::NU_DN3);
+        DocDN4 = campo(d::NU_DN4);
+        DocDN5 = campo(d::NU_DN5);
+        DiasUti = campo(d::QT_UTI);
+        Pront = Apara(RemoveEspacos(campo(d::NU_PRONT)));
+        Compt = DtSai.mid(2, 6); // the competence of the discharge, not DT_CMPT
+        Quantidade = quantidade();
+        Modalidade = campo(d::CO_MODALIDADE);
+        GuiaVonn = campo(d::NU_VONN);
     } else if (tipoRegistro == QLatin1String("5")) {
-        Proc = campo(146, 10);
-        FonteRemu = campo(182, 2 - d);
-        RegRso = campo(224 - d, 6);
-        Compt = campo(356 - d, 6);
-        Quantidade = quantidade(362 - d);
+        Proc = campo(d::PROC_REA);
+        FonteRemu = campo(d::TP_FREMU);
+        RegRso = campo(d::REG_RSO);
+        Compt = campo(d::DT_CMPT);
+        Quantidade = quantidade();
     }
 }

@@ -162,9 +162,11 @@ public:
     // Throws ErroConversao when the version or the quantity is not a whole number.
     void CarregaLinha(const QString& linha, const QString& versao, const QString& tipoRegistro);
 
-private:
+    // How Numero, and DiasUti and Quantidade, normalise a value assigned to them.
     static QString normalizaNumero(const QString& valor);
     static QString normalizaLargura1(const QString& valor);
+
+private:
     void reinicia() { StatusErro = STATUS_PASSOU; }
     void falha(const char* codigo);
     using Parametros = std::initializer_list<std::pair<const char*, QVariant>>;

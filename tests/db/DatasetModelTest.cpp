@@ -34,7 +34,7 @@ protected:
         };
         modelo = std::make_unique<DatasetModel>(*ds);
         tester = std::make_unique<QAbstractItemModelTester>(
-            modelo.get(), QAbstractItemModelTester::FailureReportingMode::Warning);
+            modelo.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         modelo->setColunas({{QStringLiteral("PRONT"), QStringLiteral("Prontuário")},
                             {QStringLiteral("DT_INT"), QStringLiteral("Dt.Atendimento")},
                             {QStringLiteral("ID_INTERNACAO"), QString()},

@@ -109,23 +109,30 @@ TEST_F(QueryTest, TransactionRollsBackUnlessCommitted)
 
 TEST_F(QueryTest, SameTextIsPreparedOnceAndNestedUseStillWorks)
 {
-    int preparados = 0;
     const QString sql = QStringLiteral("select count(*) from DORV700 where COD_ALTA = :c");
+    const qint64 antes = db::contagemSql().preparados;
     for (int i = 0; i < 50; ++i) {
         Query q(conexao(), sql);
         q.bind(QStringLiteral("c"), QStringLiteral("12"));
         EXPECT_EQ(q.escalar().toInt(), 1);
     }
-    // Two open cursors of one text at once: the second gets a statement of its own.
-    Query a(conexao(), QStringLiteral("select COD_ALTA from DORV700 order by COD_ALTA"));
-    Query b(conexao(), QStringLiteral("select COD_ALTA from DORV700 order by COD_ALTA"));
-    a.exec();
-    b.exec();
-    while (a.next() && b.next()) {
-        EXPECT_EQ(a.value(0), b.value(0));
-        ++preparados;
+    EXPECT_EQ(db::contagemSql().preparados - antes, 1);
+
+    // Two open cursors of one text at once: the first takes the cached statement, the
+    // second a statement of its own, prepared each time and freed with it.
+    int linhas = 0;
+    for (int vez = 0; vez < 2; ++vez) {
+        Query a(conexao(), QStringLiteral("select COD_ALTA from DORV700 order by COD_ALTA"));
+        Query b(conexao(), QStringLiteral("select COD_ALTA from DORV700 order by COD_ALTA"));
+        a.exec();
+        b.exec();
+        while (a.next() && b.next()) {
+            EXPECT_EQ(a.value(0), b.value(0));
+            ++linhas;
+        }
     }
-    EXPECT_EQ(preparados, 30);
+    EXPECT_EQ(linhas, 60);
+    EXPECT_EQ(db::contagemSql().preparados - antes, 1 + 1 + 2);
 }
 
 TEST_F(QueryTest, TextWiderThanItsColumnComparesAsItsLiteral)

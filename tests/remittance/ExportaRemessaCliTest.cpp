@@ -96,13 +96,15 @@ TEST_F(ExportaRemessaCliTest, KilledWhileWritingArchiveOrBackupLeavesNoFileUnder
                               saida};
 
     // Killed while libzip writes the archive: the remittance file is whole, no archive.
-    EXPECT_EQ(cli(exporta, QString(), t(ORVA_CLI), t("zip-gravando")), -1) << saidaPadrao.toStdString();
+    EXPECT_EQ(cli(exporta, QString(), t(ORVA_CLI), t("zip-gravando")), -1)
+        << saidaPadrao.toStdString();
     EXPECT_EQ(finais(saida, "*"), QStringList{t("1234567201304.RVA")});
     EXPECT_FALSE(restos(saida).isEmpty());
 
     // Killed while the database is backed up: the archive is there and the previous run's
     // leftovers are gone; no backup under a final name.
-    EXPECT_EQ(cli(exporta, QString(), t(ORVA_CLI), t("backup-gravando")), -1) << saidaPadrao.toStdString();
+    EXPECT_EQ(cli(exporta, QString(), t(ORVA_CLI), t("backup-gravando")), -1)
+        << saidaPadrao.toStdString();
     EXPECT_EQ(finais(saida, "*"), (QStringList{t("1234567201304.RVA"), t("1234567201304.ZIP")}));
     EXPECT_TRUE(restos(saida).isEmpty()) << restos(saida).join(u' ').toStdString();
     EXPECT_TRUE(finais(backups, "*.gbk").isEmpty());

@@ -200,7 +200,7 @@ protected:
         user.mensagens.clear();
         user.listagens.clear();
         user.arquivos.enqueue(caminho);
-        return ImportaArquivoORV40201Click(dados, user, estado);
+        return EscolheEImportaRemessa(dados, user, estado);
     }
 
     int conta(const char* tabela)
@@ -573,7 +573,7 @@ TEST_F(ImportaRemessaTest, UnreadableOrShortFilesAreRefusedPlainly)
     }
     // Cancelling the file choice does nothing at all.
     user.mensagens.clear();
-    EXPECT_FALSE(ImportaArquivoORV40201Click(dados, user, estado).importado);
+    EXPECT_FALSE(EscolheEImportaRemessa(dados, user, estado).importado);
     EXPECT_TRUE(user.mensagens.isEmpty());
 }
 

@@ -293,6 +293,7 @@ void ShellTest::ordenaGradeDirecoes()
     }
     QTableView grade;
     ModeloGrade* modelo = instalaModeloGrade(&grade, &fonte);
+    QAbstractItemModelTester tester(modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto primeiro = [&](int c) { return modelo->index(0, c).data().toString(); };
     // clicked column -> first value of that column afterwards
     const QList<QPair<int, QString>> cliques = {
@@ -344,6 +345,7 @@ void ShellTest::ordenaGradeNoDataset()
     db::DatasetModel fonte(dataset);
     Tfrm_Cad_Padrao janela;
     ModeloGrade* modelo = janela.defineModelo(&fonte);
+    QAbstractItemModelTester tester(modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
     modelo->OrdenaGrade(1);
     QCOMPARE(modelo->index(0, 1).data().toString(), QStringLiteral("ANA"));
     QCOMPARE(dataset.value(0, 1).toString(), QStringLiteral("ANA")); // the dataset's order
@@ -777,7 +779,7 @@ void ShellTest::consultaMostraDatasETitulos()
                              "'2013-05-31 14:25:00')"));
     TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
     QAbstractItemModelTester tester(consulta.DBGrid1->model(),
-                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
     consulta.defineComando(QStringLiteral("select CODIGO, DT, HORA from PESQUISA"));
     consulta.Chave1 = QStringLiteral("CODIGO");
     consulta.show();

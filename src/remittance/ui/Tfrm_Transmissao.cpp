@@ -187,6 +187,14 @@ Tfrm_Transmissao::Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user,
     connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_Transmissao::SpeedButton2Click);
 }
 
+// Closing the screen moves the focus out of the month field, which would run UpDown1Click
+// on a screen already half destroyed: the arrows are cut off first.
+Tfrm_Transmissao::~Tfrm_Transmissao()
+{
+    disconnect(UpDown1, nullptr, this, nullptr);
+    disconnect(UpDown2, nullptr, this, nullptr);
+}
+
 void Tfrm_Transmissao::modoValidacao()
 {
     m_validacao = true;
@@ -233,12 +241,7 @@ void Tfrm_Transmissao::SpeedButton3Click()
 {
     // Step 1: the duplicates listing must be empty before anything runs.
     bool duplicados = false;
-    if (!guard(m_user, [&] {
-            m_dados.Cds_ConsolidadosDuplicados.fecha();
-            m_dados.Cds_ConsolidadosDuplicados.abre();
-            duplicados = !m_dados.Cds_ConsolidadosDuplicados.vazio();
-            m_dados.Cds_ConsolidadosDuplicados.fecha();
-        }))
+    if (!guard(m_user, [&] { duplicados = remessa::HaConsolidadosDuplicados(m_dados); }))
         return;
     if (duplicados) {
         m_user.information(remessa::MensagemDuplicados());

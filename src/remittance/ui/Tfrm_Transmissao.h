@@ -53,6 +53,7 @@ class Tfrm_Transmissao : public QDialog
 public:
     Tfrm_Transmissao(TDataModule1& dados, UserInteraction& user, EstadoRemessa& estado,
                      const CoresSistema& cores = CoresSistema::padrao(), QWidget* parent = nullptr);
+    ~Tfrm_Transmissao() override;
 
     // The same screen for checking a month without generating anything: its own title and
     // a "Validar" button; the duplicates check comes first as for the export.

@@ -167,6 +167,14 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// Closing the window moves the focus out of the month field, which would run edtMesChange
+// on a window already half destroyed: the arrows are cut off first.
+Tfrm_Chama_Rel::~Tfrm_Chama_Rel()
+{
+    disconnect(UpDown1, nullptr, this, nullptr);
+    disconnect(UpDown2, nullptr, this, nullptr);
+}
+
 void Tfrm_Chama_Rel::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

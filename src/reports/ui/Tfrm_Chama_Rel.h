@@ -25,6 +25,7 @@ class Tfrm_Chama_Rel : public QDialog
 public:
     Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int tipoRelatorio,
                    QWidget* parent = nullptr);
+    ~Tfrm_Chama_Rel() override;
 
     int TipoRelatorio() const { return m_tipoRelatorio; }
     // The filter as the window holds it.

@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "db/DataModule1.h"
+#include "remittance/TransmissaoRemessa.h"
 #include "shell/Aplicacao.h"
 #include "shell/Corrida.h"
 #include "shell/Formatos.h"
@@ -555,18 +556,9 @@ void TfrmMain::FormShow()
 
 void TfrmMain::VerificaDuplicados()
 {
-    db::ClientDataset& duplicados = m_dados.Cds_ConsolidadosDuplicados;
-    try {
-        duplicados.abre();
-        const bool temLinhas = !duplicados.vazio();
-        duplicados.fecha();
-        // The duplicates window is wired like a menu command.
-        if (temLinhas)
-            executa(QStringLiteral("FrmConsolidadosDuplicados"));
-    } catch (...) {
-        duplicados.fecha();
-        throw;
-    }
+    // The duplicates window is wired like a menu command.
+    if (remessa::HaConsolidadosDuplicados(m_dados))
+        executa(QStringLiteral("FrmConsolidadosDuplicados"));
 }
 
 bool TfrmMain::event(QEvent* e)

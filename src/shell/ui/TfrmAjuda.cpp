@@ -3,6 +3,7 @@
 #include "shell/ui/Janelas.h"
 #include "shell/ui/Named.h"
 #include "validation/ConstantesRemessa.h"
+#include "validation/LayoutRemessa.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -74,8 +75,13 @@ TfrmAjuda* TfrmAjuda::criaAlteracoesSistema(QWidget* parent)
 
 QString TfrmAjuda::textoLayout()
 {
-    // The version field shows the layout this program writes.
-    const QString texto = QStringLiteral(
+    // The layouts of the remittance file come from their tables (validation/LayoutRemessa.h);
+    // the version field shows the layout this program writes.
+    const remessa::CamposDetalhe& atual = remessa::LayoutDetalhe(remessa::NIVEL_LAYOUT_ATUAL);
+    const remessa::CamposDetalhe& anterior = remessa::LayoutDetalhe(remessa::NIVEL_LAYOUT_103);
+    const CampoFixo& fonte = atual[remessa::detalhe::TP_FREMU];
+    const CampoFixo& fonteAnterior = anterior[remessa::detalhe::TP_FREMU];
+    QString texto = QStringLiteral(
         "ARQUIVO DE REMESSA (ORV)\n"
         "========================\n"
         "\n"
@@ -95,58 +101,36 @@ QString TfrmAjuda::textoLayout()
         "Arquivo sem movimento: apenas o cabeçalho e uma linha com o caractere \"3\".\n"
         "\n"
         "REGISTRO 1 - CABEÇALHO\n"
-        "Campo           Posição Tamanho Conteúdo\n"
-        "TIPO_REG              1       1 \"1\"\n"
-        "TREG                  2       7 código do estabelecimento\n"
-        "VERSAO                9       7 \"%1\"\n"
-        "CD_CONTROLE          16   12/13 código de controle da remessa\n"
-        "\n"
-        "REGISTROS 2, 4 E 5 - DETALHE (390 caracteres)\n"
-        "A = texto alinhado à esquerda, completado com brancos\n"
-        "Z = número completado com zeros à esquerda\n"
-        "D = data ddmmaaaa     M = data mmaaaa\n"
-        "Campo           Posição Tamanho Tipo Conteúdo\n"
-        "TIPO_REG              1       1      \"2\", \"4\" ou \"5\"\n"
-        "NOME_PAC              2      60 A    nome do paciente\n"
-        "DS_LOGR              62      25 A    logradouro\n"
-        "NUM_LOGR             87       5 A    número\n"
-        "COMPL_LOGR           92      15 A    complemento\n"
-        "COD_MUNIC           107       6 A    código do município (IBGE)\n"
-        "DS_UF               113       2 A    UF\n"
-        "CEP                 115       8 A    CEP\n"
-        "DT_NASC             123       8 D    data de nascimento\n"
-        "SEXO                131       1 A    sexo (M, F ou I)\n"
-        "KAV                 132      15 A    cartão nacional de saúde\n"
-        "PROC_REA            147      10 A    procedimento realizado\n"
-        "DIAG_PRIN           157       4 A    diagnóstico principal (CID-10)\n"
-        "DIAG_SEC            161       4 A    diagnóstico secundário (CID-10)\n"
-        "DT_ATENDIMENTO      165       8 D    data da internação ou do atendimento\n"
-        "DT_ALTA             173       8 D    data da alta (em branco no tipo 4)\n"
-        "TP_ALTA             181       2 A    motivo da alta (em branco no tipo 4)\n"
-        "TP_FREMU            183       2 A    fonte de remuneração\n"
-        "DS_PROC             185      40 A    descrição do procedimento\n"
-        "REG_RSO             225       6 A    registro da operadora\n"
-        "CNPJ_OPER           231      14 A    CNPJ da operadora\n"
-        "CO_BENEF            245      30 A    código do beneficiário\n"
-        "NU_OBITO            275      11 A    declaração de óbito\n"
-        "NU_NASC             286       1 Z    número de nascidos\n"
-        "NU_DN1 a NU_DN5     287   5x 11 Z    declarações de nascido vivo\n"
-        "QT_UTI              342       3 A    diárias de UTI\n"
-        "NU_PRONT            345      12 A    número do prontuário\n"
-        "DT_CMPT             357       6 M    competência (mês da alta)\n"
-        "QTD_ATENDIMENTO     363       6 Z    quantidade\n"
-        "CO_MODALIDADE       369       2 A    \"01\" ambulatorial, \"02\" internação\n"
-        "NU_VONN             371      20 A    número da guia VONN\n"
-        "No registro 5 (consolidado) são preenchidos somente PROC_REA, TP_FREMU, REG_RSO,\n"
-        "DT_CMPT (competência MMAAAA) e QTD_ATENDIMENTO; NU_NASC e NU_DN1 a NU_DN5 vão com\n"
-        "zeros e os demais campos em branco.\n"
-        "\n"
-        "LAYOUT ANTERIOR (VERSÃO 1.0.3) - AINDA ACEITO NA IMPORTAÇÃO\n"
-        "No layout 1.0.3 o campo TP_FREMU tem 1 posição (183) e todos os campos seguintes\n"
-        "começam uma posição antes; as linhas de detalhe têm 389 caracteres.\n"
-        "Arquivos com versão anterior à 1.0.3 são recusados pela importação.\n"
-        "\n"
-        "\n"
+        "Campo           Posição Tamanho Conteúdo\n");
+    texto += DescreveLayout(remessa::LayoutCabecalho(), false, QStringLiteral("12/13"))
+                 .join(QLatin1Char('\n'))
+                 .arg(remessa::VERSAO_LAYOUT);
+    texto += QStringLiteral("\n"
+                            "\n"
+                            "REGISTROS 2, 4 E 5 - DETALHE (%1 caracteres)\n"
+                            "A = texto alinhado à esquerda, completado com brancos\n"
+                            "Z = número completado com zeros à esquerda\n"
+                            "D = data ddmmaaaa     M = data mmaaaa\n"
+                            "Campo           Posição Tamanho Tipo Conteúdo\n")
+                 .arg(LarguraLinha(atual));
+    texto += DescreveLayout(atual, true).join(QLatin1Char('\n'));
+    texto +=
+        QStringLiteral(
+            "\n"
+            "No registro 5 (consolidado) são preenchidos somente PROC_REA, TP_FREMU, REG_RSO,\n"
+            "DT_CMPT (competência MMAAAA) e QTD_ATENDIMENTO; NU_NASC e NU_DN1 a NU_DN5 vão com\n"
+            "zeros e os demais campos em branco.\n"
+            "\n"
+            "LAYOUT ANTERIOR (VERSÃO 1.0.3) - AINDA ACEITO NA IMPORTAÇÃO\n"
+            "No layout 1.0.3 o campo TP_FREMU tem %1 posição (%2) e todos os campos seguintes\n"
+            "começam uma posição antes; as linhas de detalhe têm %3 caracteres.\n"
+            "Arquivos com versão anterior à 1.0.3 são recusados pela importação.\n"
+            "\n"
+            "\n")
+            .arg(fonteAnterior.largura)
+            .arg(fonte.inicio)
+            .arg(LarguraLinha(anterior));
+    texto += QStringLiteral(
         "ARQUIVOS TEXTO DE EXPORTAÇÃO (Manutenção / Exportação)\n"
         "======================================================\n"
         "Cada linha termina com CR LF; texto alinhado à esquerda, completado com brancos.\n"
@@ -195,7 +179,7 @@ QString TfrmAjuda::textoLayout()
         "NU_QUANTIDADE        17       6  quantidade\n"
         "FONTE_REMU           23       2  fonte de remuneração\n"
         "REG_OPS              25       6  registro da operadora\n");
-    return texto.arg(remessa::VERSAO_LAYOUT);
+    return texto;
 }
 
 QString TfrmAjuda::textoAlteracoes()

@@ -1,0 +1,1 @@
+// The host of the test programs' precompiled headers (tests/CMakeLists.txt): nothing else.
