@@ -479,8 +479,8 @@ const std::vector<const Verificacao*>& consolidados(const Direcao& d)
 } // namespace
 
 QList<BlocoVerificacao> VerificaIndividualPorBloco(TValidaCampos& valida,
-                                                  const ValoresVerificados& valores,
-                                                  Sentido sentido)
+                                                   const ValoresVerificados& valores,
+                                                   Sentido sentido)
 {
     const Direcao& d = direcao(sentido);
     QList<BlocoVerificacao> blocos;
@@ -488,12 +488,12 @@ QList<BlocoVerificacao> VerificaIndividualPorBloco(TValidaCampos& valida,
         const Lado& lado = (*v).*d.lado;
         if (!roda(lado, valores) || !falhou(v->regra, valida, valores, d))
             continue;
-        blocos.append({BlocoErroIndividual(titulo(lado.titulo), valores.Pront,
-                                           lado.identificacao == Identificacao::Vonn
-                                               ? valores.GuiaVonn
-                                               : valores.Nome,
-                                           valida.Erro, extra(lado, valores)),
-                       lado.titulo == Titulo::T1 || v->regra == Regra::UfObrigatoria});
+        blocos.append(
+            {BlocoErroIndividual(titulo(lado.titulo), valores.Pront,
+                                 lado.identificacao == Identificacao::Vonn ? valores.GuiaVonn
+                                                                           : valores.Nome,
+                                 valida.Erro, extra(lado, valores)),
+             lado.titulo == Titulo::T1 || v->regra == Regra::UfObrigatoria});
     }
     return blocos;
 }

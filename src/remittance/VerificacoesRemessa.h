@@ -78,8 +78,8 @@ struct BlocoVerificacao
 
 // VerificaIndividual, block by block.
 QList<BlocoVerificacao> VerificaIndividualPorBloco(TValidaCampos& valida,
-                                                  const ValoresVerificados& valores,
-                                                  Sentido sentido);
+                                                   const ValoresVerificados& valores,
+                                                   Sentido sentido);
 
 // The same for a consolidated attendance (type "5"): only Proc, Compt, Quantidade,
 // FonteRemu and RegRso of `valores` are read, the other properties are given empty.
