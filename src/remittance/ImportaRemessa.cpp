@@ -204,7 +204,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
                         << QStringLiteral("    TREG não cadastrado: ") + e.treg
                         << LinhaSeparadora();
                 e.numero = 1;
-                e.linha = cabecalho;
+                e.linha = primeira;
                 e.marcaBlocos(0);
                 e.arquivoFalhou = true;
             }

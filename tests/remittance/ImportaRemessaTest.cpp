@@ -450,7 +450,7 @@ TEST_F(ImportaRemessaTest, OneBadLineAmongManyRollsBackAndEveryFailureIsListed)
     // Nothing of the file was stored: each line's blocks name that line of the file.
     PortaReferencias porta;
     porta.arquivos.enqueue(arquivo(arquivoMes));
-    ImportaArquivoORV40201Click(dados, porta, estado);
+    EscolheEImportaRemessa(dados, porta, estado);
     ASSERT_EQ(porta.listagensComReferencias.size(), 1);
     EXPECT_EQ(porta.listagens.first(), esperado);
     QList<std::pair<int, int>> linhasDosBlocos; // line of the file, lines of the listing
