@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench reliability format format-check clean
+.PHONY: deps configure build run test bench reliability fuzz format format-check clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +36,19 @@ bench: deps
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target orva01-bench
 	$(BENCH_DIR)/bench/orva01-bench
 
+# The readers of outside files under libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang): each target runs FUZZ_SECONDS, one at a time.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target orva-fuzz
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
@@ -43,4 +56,4 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
