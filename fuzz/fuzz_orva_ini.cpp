@@ -5,6 +5,8 @@
 
 #include "db/ParametrosConexao.h"
 
+#include <QDebug>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     const QString caminho = fuzz::gravaEntrada(QStringLiteral("ORVA.INI"), dados, tamanho);
@@ -13,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     (void)lidos.usuarioServicos();
     const QString copia = caminho + QStringLiteral(".copia");
     lidos.salva(copia);
-    if (db::ParametrosConexao::carrega(copia).itens() != lidos.itens())
+    const db::ParametrosConexao relidos = db::ParametrosConexao::carrega(copia);
+    if (relidos.itens() != lidos.itens()) {
+        qWarning() << "lidos:" << lidos.itens() << "relidos:" << relidos.itens();
         std::abort();
+    }
     return 0;
 }
