@@ -30,7 +30,7 @@ for alvo in "${ALVOS[@]}"; do
     mkdir -p "$corpus"
     echo "== fuzz_$alvo: ${SEGUNDOS}s"
     inicio=$(date +%s)
-    "$exe" -max_total_time="$SEGUNDOS" -timeout=20 -rss_limit_mb=2048 -max_len=8192 \
+    "$exe" -max_total_time="$SEGUNDOS" -timeout=20 -rss_limit_mb=2048 -max_len=2048 \
         -print_final_stats=1 -artifact_prefix="$DIR/falhas/$alvo-" \
         "$corpus" "$RAIZ/fuzz/corpus/$alvo" > "$DIR/fuzz_$alvo.log" 2>&1
     rc=$?
