@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-asan package bench reliability format format-check layers clean
+.PHONY: deps configure build run test test-asan package bench reliability fuzz format format-check layers clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -65,6 +65,19 @@ bench: deps
 # constructs differently.
 CLANG_FORMAT ?= $(shell command -v clang-format-14 || command -v clang-format)
 
+# The readers of outside files under libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang): each target runs FUZZ_SECONDS, one at a time.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
+
+fuzz:
+	@bash scripts/install-deps.sh --fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVA_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target orva-fuzz
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs $(CLANG_FORMAT) -i
 
@@ -77,4 +90,4 @@ layers:
 	bash scripts/check-layers.sh
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ORVA01 needs to build, test and run.
-# Quiet when everything is present; uses sudo when not run as root.
+# Quiet when everything is present; uses sudo when not run as root. With --fuzz, also
+# the compiler of the fuzz targets.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,6 +14,12 @@ PACKAGES=(
     xvfb xauth poppler-utils
     lintian desktop-file-utils
 )
+
+# Only for `make fuzz` (install-deps.sh --fuzz): clang and its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+if [ "${1:-}" = "--fuzz" ]; then
+    PACKAGES+=("${FUZZ_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

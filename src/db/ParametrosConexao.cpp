@@ -37,6 +37,10 @@ ParametrosConexao ParametrosConexao::carrega(const QString& caminho)
                           .arg(caminho, arquivo.errorString()));
     ParametrosConexao p;
     QTextStream in(&arquivo);
+    // UTF-8, as salva writes it. Guessing another encoding from the first bytes would read
+    // half a character pair out of some files, and saving the list would then alter it.
+    in.setEncoding(QStringConverter::Utf8);
+    in.setAutoDetectUnicode(false);
     while (!in.atEnd()) {
         const QString linha = in.readLine();
         if (linha.trimmed().isEmpty())

@@ -14,7 +14,8 @@ public:
     // nowhere else in the code.
     static ParametrosConexao padrao();
 
-    // Reads a Name=Value file; throws DbError when it is missing or unreadable.
+    // Reads a Name=Value file in UTF-8 (an initial byte-order mark is skipped); throws
+    // DbError when it is missing or unreadable.
     static ParametrosConexao carrega(const QString& caminho);
     // Writes the whole list, readable by its owner only.
     void salva(const QString& caminho) const;

@@ -50,39 +50,6 @@ struct FalhaLinha
 
 using Parametros = std::initializer_list<std::pair<const char*, QVariant>>;
 
-// A text file in UTF-8 (byte-order mark, or valid UTF-8 with characters beyond ASCII)
-// would be read with its accented letters doubled and every later field shifted.
-bool pareceUtf8(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return true;
-    bool alemAscii = false;
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            alemAscii = true;
-            break;
-        }
-    }
-    if (!alemAscii)
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError() && !texto.isEmpty();
-}
-
-// A date field is valid when its digits are a plausible ddmmyyyy of a real day.
-std::optional<QDate> dataCampo(const QString& campo)
-{
-    const QString digitos = ExtraiDigitos(campo);
-    if (!DataTextoValida(digitos))
-        return std::nullopt;
-    try {
-        return DataDeTexto(digitos);
-    } catch (const ErroConversao&) {
-        return std::nullopt;
-    }
-}
-
 QString ddmmyyyy(const std::optional<QDate>& data)
 {
     return data ? data->toString(QStringLiteral("ddMMyyyy")) : QString();
@@ -228,7 +195,7 @@ void verificaPaciente(Execucao& e)
     regra(identificacao, [&] { v.ValidaPront(MODO_ORV01); });
     v.Nome = nome;
     regra(QStringLiteral("   Prontuario:") + pront, [&] { v.ValidaNome(); });
-    const std::optional<QDate> nascimento = dataCampo(e.campo("DT_NASC"));
+    const std::optional<QDate> nascimento = DataCampo(e.campo("DT_NASC"));
     if (nascimento) {
         v.DtNasc = ddmmyyyy(nascimento);
         regra(identificacao, [&] { v.ValidaDtNasc(); });
@@ -260,7 +227,7 @@ void gravaPaciente(Execucao& e)
                {"codigo", codigo},
                {"nome", e.campo("NOME")},
                {"kav", e.campo("KAV")},
-               {"dtnasc", *dataCampo(e.campo("DT_NASC"))},
+               {"dtnasc", *DataCampo(e.campo("DT_NASC"))},
                {"logr", e.campo("LOGR")},
                {"compl", e.campo("COMPL")},
                {"numero", e.campo("NUMERO")},
@@ -402,8 +369,8 @@ void verificaIndividual(Execucao& e)
     const QString modalidade = e.campo("CO_MODALIDADE");
     const QString proc = e.campo("PROC_REA");
     const bool ambulatorial = modalidade == QLatin1String("01");
-    const std::optional<QDate> entrada = dataCampo(dtIntTexto);
-    const std::optional<QDate> saida = dataCampo(dtSaiTexto);
+    const std::optional<QDate> entrada = DataCampo(dtIntTexto);
+    const std::optional<QDate> saida = DataCampo(dtSaiTexto);
     const QString identificacao = QStringLiteral("   Prontuario:") + e.campo("PRONT")
                                   + QStringLiteral(" Dt.Internação :") + dtIntTexto
                                   + QStringLiteral(" Dt.Saída :") + dtSaiTexto;
@@ -491,8 +458,8 @@ void gravaAtendimento(Execucao& e, const QString& competencia, const QString& mo
                     + valores + QLatin1Char(')'),
                 &e.t);
     q.bind(QStringLiteral("id"), id).bind(QStringLiteral("pront"), e.campo("PRONT"));
-    q.bind(QStringLiteral("dtint"), *dataCampo(e.campo("DT_INT")));
-    q.bind(QStringLiteral("dtsai"), *dataCampo(e.campo("DT_SAI")));
+    q.bind(QStringLiteral("dtint"), *DataCampo(e.campo("DT_INT")));
+    q.bind(QStringLiteral("dtsai"), *DataCampo(e.campo("DT_SAI")));
     for (const auto& [parametro, nome] :
          {std::pair{"tipoalta", "TIPO_ALTA"}, std::pair{"diagpri", "DIAG_PRI"},
           std::pair{"diagsec", "DIAG_SEC"}, std::pair{"fonte", "FONTE_REMU"},
@@ -518,7 +485,7 @@ void gravaIndividual(Execucao& e)
     // An ambulatory attendance belongs to the month of its day, an internment to that of
     // its discharge.
     const QDate base =
-        *dataCampo(modalidade == QLatin1String("01") ? e.campo("DT_INT") : e.campo("DT_SAI"));
+        *DataCampo(modalidade == QLatin1String("01") ? e.campo("DT_INT") : e.campo("DT_SAI"));
     gravaAtendimento(e, mmyyyy(base), modalidade, e.campo("NU_QUANTIDADE"), e.campo("NU_VONN"));
 }
 
@@ -528,8 +495,8 @@ void verificaInternacao(Execucao& e)
     const QString dtIntTexto = e.campo("DT_INT");
     const QString dtSaiTexto = e.campo("DT_SAI");
     const QString proc = e.campo("PROC_REA");
-    const std::optional<QDate> entrada = dataCampo(dtIntTexto);
-    const std::optional<QDate> saida = dataCampo(dtSaiTexto);
+    const std::optional<QDate> entrada = DataCampo(dtIntTexto);
+    const std::optional<QDate> saida = DataCampo(dtSaiTexto);
     const QString identificacao = QStringLiteral("   Prontuario:") + e.campo("PRONT")
                                   + QStringLiteral(" Dt.Internação :") + dtIntTexto
                                   + QStringLiteral(" Dt.Saída :") + dtSaiTexto;
@@ -589,7 +556,7 @@ void verificaInternacao(Execucao& e)
 
 void gravaInternacao(Execucao& e)
 {
-    gravaAtendimento(e, mmyyyy(*dataCampo(e.campo("DT_SAI"))), QStringLiteral("02"),
+    gravaAtendimento(e, mmyyyy(*DataCampo(e.campo("DT_SAI"))), QStringLiteral("02"),
                      QStringLiteral("1"), std::nullopt);
 }
 
@@ -635,7 +602,7 @@ std::optional<QStringList> leArquivo(UserInteraction& user, const QString& camin
                        .arg(caminho, arquivo.errorString()));
         return std::nullopt;
     }
-    if (pareceUtf8(arquivo.readAll())) {
+    if (PareceUtf8(arquivo.readAll())) {
         user.error(QStringLiteral("O arquivo %1 está gravado em UTF-8. Os arquivos de importação "
                                   "usam a página de código Windows-1252 (ANSI): grave-o nessa "
                                   "codificação e importe-o novamente.\rNenhum registro importado.")

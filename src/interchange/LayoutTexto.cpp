@@ -1,9 +1,11 @@
 #include "interchange/LayoutTexto.h"
 
+#include "validation/ErroConversao.h"
 #include "validation/FuncoesCampos.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringDecoder>
 
 #include <iterator>
 
@@ -125,6 +127,36 @@ QHash<QString, QString> CortaLinha(Layout layout, const QString& linha)
     for (const CampoTexto& campo : layout)
         campos.insert(QLatin1String(campo.nome), Apara(linha.mid(campo.inicio - 1, campo.largura)));
     return campos;
+}
+
+bool PareceUtf8(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    bool alemAscii = false;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            alemAscii = true;
+            break;
+        }
+    }
+    if (!alemAscii)
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    const QString texto = utf8.decode(bytes);
+    return !utf8.hasError() && !texto.isEmpty();
+}
+
+std::optional<QDate> DataCampo(const QString& campo)
+{
+    const QString digitos = ExtraiDigitos(campo);
+    if (!DataTextoValida(digitos))
+        return std::nullopt;
+    try {
+        return DataDeTexto(digitos);
+    } catch (const ErroConversao&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace interchange

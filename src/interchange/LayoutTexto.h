@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDate>
 #include <QHash>
-#include <span>
 #include <QString>
 #include <QVariant>
+
+#include <optional>
+#include <span>
 
 // The fixed-width text files of the interchange: patients, individual attendances and
 // consolidated attendances. Each layout is one table that both writes and reads its lines.
@@ -41,6 +45,14 @@ QString MontaLinha(Layout layout, const QHash<QString, QVariant>& valores);
 // The fields of a line by name, each cut by position and trimmed; a short line gives
 // empty fields and what lies beyond the layout is ignored.
 QHash<QString, QString> CortaLinha(Layout layout, const QString& linha);
+
+// A date field: valid when its digits are a plausible ddmmyyyy of a real day.
+std::optional<QDate> DataCampo(const QString& campo);
+
+// A text file in UTF-8 (byte-order mark, or valid UTF-8 with characters beyond ASCII),
+// which read as Windows-1252 would have its accented letters doubled and every later
+// field shifted.
+bool PareceUtf8(const QByteArray& bytes);
 
 // The text written for a missing date.
 inline const QString DATA_VAZIA = QStringLiteral("30/12/1899");

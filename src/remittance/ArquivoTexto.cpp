@@ -67,14 +67,10 @@ void GravaListagem(const QString& caminho, const QStringList& linhas)
     grava(caminho, CodificaLinhas(codificaveis));
 }
 
-QStringList LeLinhas(const QString& caminho)
+QStringList DecodificaLinhas(const QByteArray& bytes)
 {
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly))
-        falha(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                  .arg(caminho, arquivo.errorString()));
     QStringDecoder decodificador("windows-1252");
-    const QString texto = decodificador.decode(arquivo.readAll());
+    const QString texto = decodificador.decode(bytes);
     QStringList linhas;
     qsizetype inicio = 0;
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -89,6 +85,15 @@ QStringList LeLinhas(const QString& caminho)
     if (inicio < texto.size())
         linhas.append(texto.mid(inicio));
     return linhas;
+}
+
+QStringList LeLinhas(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        falha(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                  .arg(caminho, arquivo.errorString()));
+    return DecodificaLinhas(arquivo.readAll());
 }
 
 } // namespace remessa

@@ -22,5 +22,7 @@ void GravaListagem(const QString& caminho, const QStringList& linhas);
 // Reads a Windows-1252 file as lines (CR LF, LF or CR ends a line; a final line end does
 // not add an empty line). Throws std::runtime_error when the file cannot be read.
 QStringList LeLinhas(const QString& caminho);
+// The same on the file's bytes.
+QStringList DecodificaLinhas(const QByteArray& bytes);
 
 } // namespace remessa

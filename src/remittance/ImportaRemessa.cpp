@@ -7,6 +7,7 @@
 #include "remittance/ArquivoTexto.h"
 #include "remittance/EstatisticaRemessa.h"
 #include "remittance/FormatoRemessa.h"
+#include "remittance/LeituraRemessa.h"
 #include "remittance/Protocolo.h"
 #include "remittance/VerificacoesRemessa.h"
 #include "shell/Corrida.h"
@@ -20,6 +21,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -31,12 +33,6 @@ namespace {
 
 const QString TITULO_ESTABELECIMENTO = QStringLiteral("    CADASTRO DE ESTABELECIMENTO DE SAUDE ");
 const QString NAO_IMPORTADO = QStringLiteral("O arquivo não foi importado.");
-
-bool zeroNumerico(const QString& texto)
-{
-    const int classe = ClassificaTexto(texto);
-    return classe == 2 || classe == 3;
-}
 
 // A failure that ends the run at a line: what was being done and the cause.
 struct FalhaLinha : std::runtime_error
@@ -87,14 +83,14 @@ QString MensagemNomeInvalido(const QString& caminho)
 // The state of one run.
 struct ImportaRemessa::Execucao
 {
-    Execucao(db::Transaction& t, TValidaCampos& v)
+    Execucao(db::Transaction& t, TValidaCampos& v, const CabecalhoLido& c)
         : transacao(t)
         , valida(v)
+        , cabecalho(c)
     {}
     db::Transaction& transacao;
     TValidaCampos& valida;
-    QString versao;
-    bool layout103 = false;
+    CabecalhoLido cabecalho;
     QString treg; // establishment code of the header
     QString linha;
     int numero = 0; // 1-based line number in the file
@@ -144,14 +140,16 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     }
 
     QStringList linhas;
-    try {
-        linhas = LeLinhas(caminho);
-    } catch (const std::runtime_error& e) {
-        m_user.MostraErro(QString::fromStdString(e.what()) + QLatin1Char('\r') + NAO_IMPORTADO);
-        return resultado;
+    {
+        QFile arquivo(caminho);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            m_user.MostraErro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                                  .arg(caminho, arquivo.errorString())
+                              + QLatin1Char('\r') + NAO_IMPORTADO);
+            return resultado;
+        }
+        linhas = LinhasRemessa(arquivo.readAll());
     }
-    for (QString& l : linhas)
-        l.replace(QLatin1Char('='), QLatin1Char(' '));
 
     // The identifier is the file name without its extension: TREG + YYYY + MM.
     m_estado.NuRemessa = caminho.left(caminho.size() - 4).right(13);
@@ -166,12 +164,9 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
         return resultado;
     }
 
-    const QString& primeira = linhas.first(); // the header
-    const LayoutFixo campos = LayoutCabecalho();
-    const QString versao = TrechoCampo(campos[cabecalho::VERSAO], primeira);
-    const QString nivel = versao.mid(0, 1) + versao.mid(2, 1) + versao.mid(4, 1);
     // Three digits from 103 on; anything else cannot choose a layout.
-    if (nivel.size() != 3 || !TodosDigitos(nivel) || nivel < QLatin1String("103")) {
+    const std::optional<CabecalhoLido> cabecalho = LeCabecalhoRemessa(linhas.first());
+    if (!cabecalho) {
         m_user.MostraErro(MensagemVersaoIncorreta());
         return resultado;
     }
@@ -181,11 +176,9 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     db::Transaction transacao(m_dados.SQLConn);
     TValidaCampos valida(db::Contexto{&m_dados.SQLConn, &transacao});
     valida.defineUsuario(&m_user);
-    valida.VERSAO = versao;
-    Execucao e{transacao, valida};
-    e.versao = versao;
-    e.layout103 = nivel == QLatin1String("103");
-    e.treg = TrechoCampo(campos[cabecalho::TREG], primeira);
+    valida.VERSAO = cabecalho->versao;
+    Execucao e{transacao, valida, *cabecalho};
+    e.treg = cabecalho->treg;
 
     m_estado.QtRegLidos = int(linhas.size());
     const int total = int(linhas.size()) - 1;
@@ -204,7 +197,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
                         << QStringLiteral("    TREG não cadastrado: ") + e.treg
                         << LinhaSeparadora();
                 e.numero = 1;
-                e.linha = primeira;
+                e.linha = linhas.first();
                 e.marcaBlocos(0);
                 e.arquivoFalhou = true;
             }
@@ -333,26 +326,13 @@ ValoresVerificados valores(const TValidaCampos& v)
     return r;
 }
 
-// Loads a detail line. A quantity that is not a whole number is kept as read, for the
-// quantity check to refuse, instead of stopping the whole file.
-void carrega(TValidaCampos& v, const QString& linha, const QString& versao, bool layout103,
-             const QString& tipo)
+std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
 {
-    QString resto = linha.mid(1);
-    const CampoFixo& campo =
-        LayoutDetalhe(layout103 ? NIVEL_LAYOUT_103 : NIVEL_LAYOUT_ATUAL)[detalhe::QTD_ATENDIMENTO];
-    const int pos = campo.inicio - 2; // in the line without its record type
-    const QString quantidade = CortaCampo(campo, resto, 2);
-    const bool inteira = LeInteiro(quantidade).has_value();
-    if (!inteira) {
-        if (resto.size() < pos + campo.largura)
-            resto = resto.leftJustified(pos + campo.largura, QLatin1Char(' '));
-        resto.replace(pos, campo.largura,
-                      QStringLiteral("0").rightJustified(campo.largura, QLatin1Char(' ')));
+    try {
+        return DataDeTexto(ExtraiDigitos(ddmmyyyy));
+    } catch (const ErroConversao&) {
+        return std::nullopt;
     }
-    v.CarregaLinha(resto, versao, tipo);
-    if (!inteira)
-        v.Quantidade.defineBruto(quantidade);
 }
 
 } // namespace
@@ -381,7 +361,7 @@ void ImportaRemessa::importaLinha(Execucao& e, void (ImportaRemessa::*verifica)(
 void ImportaRemessa::verificaConsolidada(Execucao& e)
 {
     TValidaCampos& v = e.valida;
-    carrega(v, e.linha, e.versao, e.layout103, TIPO_CONSOLIDADO);
+    CarregaDetalheRemessa(v, e.linha, e.cabecalho);
 
     const QStringList blocos = VerificaConsolidado(v, valores(v), Sentido::Importacao);
     e.erros << blocos;
@@ -444,35 +424,8 @@ void ImportaRemessa::verificaIndividual(Execucao& e)
 {
     TValidaCampos& v = e.valida;
     const QString tipo = e.linha.left(1);
-    carrega(v, e.linha, e.versao, e.layout103, tipo);
-    v.Id_Internacao.clear(); // a new row: none of the stored ones is its own
-
-    if (zeroNumerico(v.DocObito))
-        v.DocObito.clear();
-    if (tipo == TIPO_AMBULATORIAL) {
-        // An ambulatory attendance is stored with its day as discharge date.
-        if (Apara(v.DtSai).isEmpty())
-            v.DtSai = v.DtInt;
-        if (Apara(v.TipoAlta).isEmpty())
-            v.TipoAlta = QStringLiteral("18");
-        if (Apara(v.Compt).isEmpty())
-            v.Compt = v.DtInt.mid(2, 6);
-    }
-    if (v.NumNasc == QLatin1String("0")) {
-        v.DocDN1.clear();
-        v.DocDN2.clear();
-        v.DocDN3.clear();
-        v.DocDN4.clear();
-        v.DocDN5.clear();
-    }
-    if (v.FonteRemu != QLatin1String("1") && v.FonteRemu != QLatin1String("6")
-        && v.FonteRemu != QLatin1String("9")) {
-        v.CnpjOps.clear();
-        v.RegRso.clear();
-        v.CodBen.clear();
-    }
-    if (zeroNumerico(v.Kav))
-        v.Kav.clear();
+    CarregaDetalheRemessa(v, e.linha, e.cabecalho);
+    PreparaIndividual(v, tipo);
 
     // The description belongs to generic procedures only: the others are stored without.
     if (v.Proc.mid(6, 3) != QLatin1String("000"))

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace {
@@ -96,8 +97,12 @@ QColor textoParaCor(const QString& textoBruto)
         base = 16;
         numero.remove(0, 2);
     }
+    // One sign at most, then digits only: a second sign or a blank is no colour.
+    const bool comecaComDigito = !numero.isEmpty() && numero.front().unicode() < 128
+                                 && (base == 16 ? std::isxdigit(numero.front().unicode())
+                                                : std::isdigit(numero.front().unicode()));
     bool ok = false;
-    qint64 valor = numero.isEmpty() || numero.front().isSpace() ? 0 : numero.toLongLong(&ok, base);
+    qint64 valor = comecaComDigito ? numero.toLongLong(&ok, base) : 0;
     if (!ok || valor > 0xFFFFFFFFLL)
         naoEhCor(textoBruto);
     if (negativo)

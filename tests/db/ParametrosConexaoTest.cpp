@@ -45,3 +45,39 @@ TEST(ParametrosConexao, WritesPlainLinesReadableByOwnerOnly)
     EXPECT_THROW(db::ParametrosConexao::carrega(dir.filePath(QStringLiteral("NADA.INI"))),
                  db::DbError);
 }
+
+// The file is UTF-8 whatever its first bytes: four bytes that look like a UTF-32 mark once
+// made the list read half a character pair, which saving then turned into another text.
+TEST(ParametrosConexao, ReadAsUtf8WhateverItsFirstBytesAndSavedBackUnchanged)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("ORVA.INI"));
+    const QString copia = dir.filePath(QStringLiteral("COPIA.INI"));
+    const QList<QByteArray> arquivos = {
+        QByteArray("\xEF\xBB\xBF"
+                   "Database=C:\\Dados\\A\xC3\x87\xC3\x83O.FDB\n"),
+        QByteArray("\x00\x00\xFE\xFF\xFF\xAB\x00\x00\x00"
+                   "D",
+                   10),
+        QByteArray("\xFF\xFE"
+                   "D\x00=\x00x\x00",
+                   8),
+    };
+    for (const QByteArray& bytes : arquivos) {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const auto lido = db::ParametrosConexao::carrega(ini);
+        lido.salva(copia);
+        EXPECT_EQ(db::ParametrosConexao::carrega(copia).itens(), lido.itens())
+            << bytes.toHex().data();
+    }
+    // The byte-order mark of UTF-8 is not part of the first name.
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(arquivos.first());
+    f.close();
+    EXPECT_EQ(db::ParametrosConexao::carrega(ini).valor(QStringLiteral("Database")),
+              QStringLiteral("C:\\Dados\\AÇÃO.FDB"));
+}
