@@ -326,15 +326,6 @@ ValoresVerificados valores(const TValidaCampos& v)
     return r;
 }
 
-std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
-{
-    try {
-        return DataDeTexto(ExtraiDigitos(ddmmyyyy));
-    } catch (const ErroConversao&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 // A line is checked whole, then written only when every check passed. Anything else
