@@ -7,10 +7,11 @@
 // the consultation read it.
 struct EstadoRemessa
 {
-    int QtAtAmb = 0;        // individual ambulatory quantity
-    int QtAtInt = 0;        // internments
-    int QtAtCon = 0;        // consolidated quantity
-    int QtTotAt = 0;        // QtAtAmb + QtAtInt + QtAtCon
+    // Sums of six-digit quantities over a whole file: wider than an int can hold.
+    qint64 QtAtAmb = 0;     // individual ambulatory quantity
+    qint64 QtAtInt = 0;     // internments
+    qint64 QtAtCon = 0;     // consolidated quantity
+    qint64 QtTotAt = 0;     // QtAtAmb + QtAtInt + QtAtCon
     int QtRegLidos = 0;     // records read (an import counts its header line too)
     int QtRegInseridos = 0; // records written (export) or inserted (import)
     QString NuRemessa;      // COD_TREG + YYYY + MM

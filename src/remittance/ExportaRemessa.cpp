@@ -353,7 +353,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
         tabela.exec();
         while (tabela.next()) {
             if (texto(tabela, "CO_MODALIDADE") == QLatin1String("01"))
-                estado.QtAtAmb += int(inteiro(texto(tabela, "NU_QUANTIDADE")));
+                estado.QtAtAmb += inteiro(texto(tabela, "NU_QUANTIDADE"));
             else
                 estado.QtAtInt += 1;
             estado.QtRegLidos += 1;
@@ -430,7 +430,7 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     // 7. Consolidated attendances.
     const std::vector<RegistroConsolidado> consolidados = leConsolidados(cx.conexao, competencia);
     for (const RegistroConsolidado& c : consolidados) {
-        estado.QtAtCon += int(inteiro(c.NuQuantidade));
+        estado.QtAtCon += inteiro(c.NuQuantidade);
         estado.QtRegLidos += 1;
     }
     const int totalConsolidados = int(consolidados.size());

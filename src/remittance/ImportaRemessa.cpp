@@ -387,7 +387,7 @@ void ImportaRemessa::gravaConsolidada(Execucao& e)
         q.exec();
         while (q.next()) {
             ++substituidas;
-            m_estado.QtAtCon -= int(LeInteiro(q.value(0).toString()).value_or(0));
+            m_estado.QtAtCon -= LeInteiro(q.value(0).toString()).value_or(0);
         }
     }
     if (substituidas > 0) {
@@ -408,7 +408,7 @@ void ImportaRemessa::gravaConsolidada(Execucao& e)
     ins.bind(QStringLiteral("qtd"), v.Quantidade.valor()).bind(QStringLiteral("fonte"), fonte);
     ins.bind(QStringLiteral("regops"), v.RegRso);
     ins.exec();
-    m_estado.QtAtCon += int(ConverteInteiro(v.Quantidade));
+    m_estado.QtAtCon += ConverteInteiro(v.Quantidade);
 }
 
 void ImportaRemessa::verificaIndividual(Execucao& e)
@@ -502,14 +502,14 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
         q.bind(QStringLiteral("dtint"), dtInt);
     };
     int substituidas = 0;
-    int quantidadeSubstituida = 0;
+    qint64 quantidadeSubstituida = 0;
     {
         db::Query q(conexao, QStringLiteral(" select NU_QUANTIDADE from dorv300\n") + condicoes, t);
         chave(q);
         q.exec();
         while (q.next()) {
             ++substituidas;
-            quantidadeSubstituida += int(LeInteiro(q.value(0).toString()).value_or(0));
+            quantidadeSubstituida += LeInteiro(q.value(0).toString()).value_or(0);
         }
     }
     if (substituidas > 0) {
@@ -554,7 +554,7 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
     ins.bind(QStringLiteral("dn5"), v.DocDN5);
     ins.bind(QStringLiteral("qtd"), v.Quantidade.valor());
     ins.bind(QStringLiteral("modalidade"), v.Modalidade);
-    const int quantidade = int(ConverteInteiro(v.Quantidade));
+    const qint64 quantidade = ConverteInteiro(v.Quantidade);
     if (v.Modalidade == QLatin1String("01"))
         m_estado.QtAtAmb += quantidade;
     else if (v.Modalidade == QLatin1String("02"))

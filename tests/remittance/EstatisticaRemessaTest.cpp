@@ -8,7 +8,7 @@
 namespace {
 
 // A run of May 2013 of establishment 1234567 as the export or the import leaves it.
-EstadoRemessa execucao(int amb, int internacoes, int consolidados, int lidos)
+EstadoRemessa execucao(qint64 amb, qint64 internacoes, qint64 consolidados, int lidos)
 {
     EstadoRemessa e;
     e.QtAtAmb = amb;
@@ -75,6 +75,20 @@ TEST_F(EstatisticaRemessaTest, ExportingTwiceKeepsOneRowWithTheSecondRun)
     EXPECT_EQ(r[0].total, "69");
     EXPECT_EQ(r[0].lidos, "12");
     EXPECT_EQ(r[0].inseridos, "12");
+}
+
+// Quantities of six digits on thousands of lines add up past what an int holds: the sums
+// are whole in the row.
+TEST_F(EstatisticaRemessaTest, SumsBeyondTwoThousandMillionAreKeptWhole)
+{
+    const qint64 consolidados = 2200LL * 999999;
+    GravaEstatisticaRemessa(conexao(), execucao(999999LL * 2148, 7, consolidados, 4355),
+                            QStringLiteral("I"), QDateTime(QDate(2013, 6, 3), QTime(9, 0)));
+    const std::vector<Linha> r = linhas();
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].amb, "2147997852");
+    EXPECT_EQ(r[0].consolidados, "2199997800");
+    EXPECT_EQ(r[0].total, "4347995659");
 }
 
 TEST_F(EstatisticaRemessaTest, ExportThenImportGivesOneRowOfEachTypeAndTheImportSkipsItsHeader)
