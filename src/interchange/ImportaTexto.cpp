@@ -1,4 +1,5 @@
 #include "interchange/ImportaTexto.h"
+#include "shell/Corrida.h"
 
 #include "db/DataModule1.h"
 #include "db/DbError.h"
@@ -679,6 +680,9 @@ ResultadoImportacaoTexto ImportaTexto(TDataModule1& dados, UserInteraction& user
     const std::optional<QStringList> linhas = leArquivo(user, Apara(caminho));
     if (!linhas)
         return resultado;
+    // One long run at a time; stopping it (closing the program, a signal) throws out of the
+    // port's progress and the transaction below gives everything back.
+    Corrida corrida(QStringLiteral("Importação de ") + QFileInfo(caminho).fileName());
     const Importacao imp = importacao(tipo);
     const int total = int(linhas->size());
     resultado.linhas = total;

@@ -1,4 +1,5 @@
 #include "maintenance/BackupRestauracao.h"
+#include "shell/Corrida.h"
 
 #include "db/Conexao.h"
 #include "db/DbError.h"
@@ -177,6 +178,8 @@ void Restaura(const QString& arquivoBackup, const QString& database,
               const db::ParametrosConexao& parametros, db::Conexao* programa,
               const db::SaidaServico& saida)
 {
+    // One long run at a time: while it runs the program's commands wait.
+    Corrida corrida(QStringLiteral("Restauração do backup"));
     const NomeBanco alvo = separa(database);
     const QString banco = alvo.prefixo + alvo.caminho;
     const QString anterior = alvo.caminho + QStringLiteral(".anterior");

@@ -1,4 +1,5 @@
 #include "maintenance/RemocaoCompetencia.h"
+#include "shell/Corrida.h"
 
 #include "db/Conexao.h"
 #include "db/DbError.h"
@@ -27,6 +28,7 @@ bool CompetenciaValida(const QString& competencia)
 
 Remocao RemoveCompetencia(db::Conexao& conexao, const QString& competencia)
 {
+    Corrida corrida(QStringLiteral("Remoção da competência ") + competencia);
     db::Transaction transacao(conexao);
     Remocao r;
     {

@@ -1,4 +1,5 @@
 #include "refdata/AtualizaTabelas.h"
+#include "shell/Corrida.h"
 
 #include "db/Conexao.h"
 #include "db/DbError.h"
@@ -142,6 +143,9 @@ ResultadoAtualizacao roda(db::Conexao& conexao, UserInteraction& user, const Can
     ResultadoAtualizacao resultado;
     user.progressCaption(titulo);
     try {
+        // One long run at a time; stopping it throws out of the port's progress and the
+        // transaction gives everything back.
+        Corrida corrida(titulo);
         conexao.garanteAberta();
         db::Transaction transacao(conexao);
         Carga carga(conexao, transacao, user, cancelar, codigoGravacao, total);
@@ -163,6 +167,8 @@ ResultadoAtualizacao roda(db::Conexao& conexao, UserInteraction& user, const Can
         user.progress(total, total);
         resultado.cancelado = true;
         user.MostraAviso(QStringLiteral("Atualização cancelada. ") + NADA_ALTERADO);
+    } catch (const CorridaEmAndamento& e) {
+        user.MostraAviso(QString::fromUtf8(e.what()));
     } catch (const db::DbError& e) {
         user.progress(total, total);
         user.MostraErro(QStringLiteral("Não foi possível iniciar a atualização no banco de "

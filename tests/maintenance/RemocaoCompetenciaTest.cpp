@@ -1,6 +1,7 @@
 #include "db/Query.h"
 #include "maintenance/Povoamento.h"
 #include "maintenance/RemocaoCompetencia.h"
+#include "shell/Corrida.h"
 #include "support/BancoTeste.h"
 #include "support/QtGtest.h"
 
@@ -93,6 +94,19 @@ TEST_F(RemocaoCompetenciaTest, TheCompetenceReachesTheDatabaseBound)
     ASSERT_FALSE(executados.isEmpty());
     for (const QString& sql : std::as_const(executados))
         EXPECT_FALSE(sql.contains(QStringLiteral("052013"))) << sql.toStdString();
+}
+
+// A long run is one at a time: while another is in progress (an export, a table update) the
+// month stays where it is.
+TEST_F(RemocaoCompetenciaTest, NothingGoesWhileAnotherRunIsInProgress)
+{
+    {
+        Corrida outra(QStringLiteral("Progresso da Exportação"));
+        EXPECT_THROW(RemoveCompetencia(conexao(), QStringLiteral("052013")), CorridaEmAndamento);
+    }
+    EXPECT_EQ(
+        escalar(QStringLiteral("select count(*) from dorv300 where compt = '052013'")).toInt(), 2);
+    EXPECT_EQ(RemoveCompetencia(conexao(), QStringLiteral("052013")).individuais, 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "refdata/ArquivosOficiais.h"
 #include "refdata/AtualizaTabelas.h"
 #include "remittance/ArquivoTexto.h"
+#include "shell/Corrida.h"
 #include "support/BancoTeste.h"
 #include "support/QtGtest.h"
 #include "validation/MensagemErro.h"
@@ -299,6 +300,21 @@ TEST_F(AtualizaTabelasTest, IcdCodesAndDescriptionsFollowTheirValueRules)
     EXPECT_EQ(linhas(t("select CID10, DESCR, AGRAVO, RESTRSEXO from DKPL150 order by CID10")),
               (QStringList{t("A00 |CÓLERA|0|I"), t("A000|") + QString(50, u'B') + t("|2|F")}));
     EXPECT_TRUE(user.mensagens.isEmpty()) << "the ICD-10 update ends without a message";
+}
+
+TEST_F(AtualizaTabelasTest, AnUpdateWaitsForTheRunInProgress)
+{
+    const QString arquivoAlta =
+        arquivo(t("alta.txt"), {t("11") + t("ALTA CURADO").leftJustified(70) + t("209912")});
+    const int antes = escalar(t("select count(*) from DORV700")).toInt();
+    {
+        Corrida outra(t("Progresso da Exportação"));
+        EXPECT_FALSE(refdata::AtualizaMotivosAlta(conexao(), user, arquivoAlta).atualizado);
+        EXPECT_TRUE(ultimaMensagem().startsWith(t("Já existe um processamento em andamento")))
+            << ultimaMensagem().toStdString();
+    }
+    EXPECT_EQ(escalar(t("select count(*) from DORV700")).toInt(), antes);
+    EXPECT_TRUE(refdata::AtualizaMotivosAlta(conexao(), user, arquivoAlta).atualizado);
 }
 
 TEST_F(AtualizaTabelasTest, DischargeReasonsNeedANumericCompetence)
