@@ -79,17 +79,17 @@ Resultado passoExporta(const QString& banco, const QString& pasta, const QString
         treg = q.escalar().toString();
     }
     user.arquivoGravacao = QDir(pasta).filePath(
-        remessa::NomeArquivoRemessa(remessa::IdentificadorRemessa(treg, competencia)));
+        remittance::NomeArquivoRemessa(remittance::IdentificadorRemessa(treg, competencia)));
     EstadoRemessa estado;
     TValidaCampos valida(conexao);
     valida.defineUsuario(&user);
-    remessa::ContextoExportacao cx{conexao, valida, user, estado, pasta};
+    remittance::ContextoExportacao cx{conexao, valida, user, estado, pasta};
 
     const db::ContagemSql antes = db::contagemSql();
     r.baseKb = medicao::memoriaAtualKb();
     medicao::zeraPicoMemoria();
     Cronometro relogio;
-    const remessa::ResultadoExportacao saida = remessa::ExportaRemessa(cx, competencia);
+    const remittance::ResultadoExportacao saida = remittance::ExportaRemessa(cx, competencia);
     r.segundos = relogio.segundos();
     r.picoKb = medicao::picoMemoriaKb();
     r.contagem = db::contagemSql() - antes;
@@ -116,13 +116,13 @@ Resultado passoImporta(const QString& banco, const QString& arquivo, const QStri
     if (!dados.DataModuleCreate(user))
         throw std::runtime_error("o módulo de dados não abriu o banco");
     EstadoRemessa estado;
-    remessa::ImportaRemessa importacao(dados, user, estado);
+    remittance::ImportaRemessa importacao(dados, user, estado);
 
     const db::ContagemSql antes = db::contagemSql();
     r.baseKb = medicao::memoriaAtualKb();
     medicao::zeraPicoMemoria();
     Cronometro relogio;
-    const remessa::ResultadoImportacao saida = importacao.executa(arquivo);
+    const remittance::ResultadoImportacao saida = importacao.executa(arquivo);
     r.segundos = relogio.segundos();
     r.picoKb = medicao::picoMemoriaKb();
     r.contagem = db::contagemSql() - antes;
@@ -148,18 +148,18 @@ Resultado passoReimporta(const QString& banco, const QString& arquivo, const QSt
         throw std::runtime_error("o módulo de dados não abriu o banco");
     EstadoRemessa estado;
     {
-        remessa::ImportaRemessa primeira(dados, user, estado);
+        remittance::ImportaRemessa primeira(dados, user, estado);
         if (!primeira.executa(arquivo).importado)
             throw std::runtime_error("a primeira importação falhou");
     }
     estado = EstadoRemessa();
-    remessa::ImportaRemessa importacao(dados, user, estado);
+    remittance::ImportaRemessa importacao(dados, user, estado);
 
     const db::ContagemSql antes = db::contagemSql();
     r.baseKb = medicao::memoriaAtualKb();
     medicao::zeraPicoMemoria();
     Cronometro relogio;
-    const remessa::ResultadoImportacao saida = importacao.executa(arquivo);
+    const remittance::ResultadoImportacao saida = importacao.executa(arquivo);
     r.segundos = relogio.segundos();
     r.picoKb = medicao::picoMemoriaKb();
     r.contagem = db::contagemSql() - antes;
@@ -252,7 +252,7 @@ Resultado passoRelatorio(const QString& banco, const QString& competencia, const
     r.nome = t("relatorio");
     db::Conexao conexao;
     conexao.abre(parametros(banco));
-    relatorio::FiltroRelatorio filtro;
+    reports::FiltroRelatorio filtro;
     filtro.mes = competencia.left(2).toInt();
     filtro.ano = competencia.mid(2).toInt();
 
@@ -260,25 +260,25 @@ Resultado passoRelatorio(const QString& banco, const QString& competencia, const
     r.baseKb = medicao::memoriaAtualKb();
     medicao::zeraPicoMemoria();
     Cronometro relogio;
-    const std::optional<report::ReportDef> def = relatorio::RelatorioAtendimentos(conexao, filtro);
+    const std::optional<reports::ReportDef> def = reports::RelatorioAtendimentos(conexao, filtro);
     const double leitura = relogio.segundos();
     r.contagem = db::contagemSql() - antes;
     if (!def)
         throw std::runtime_error("o mês não tem atendimentos");
     Cronometro paginacao;
-    const std::vector<report::Page> paginas = report::paginate(*def);
+    const std::vector<reports::Page> paginas = reports::paginate(*def);
     const double segundosPaginas = paginacao.segundos();
     Cronometro primeira;
     {
         QImage imagem(QSize(827, 1170), QImage::Format_RGB32); // A4 at 100 dpi
         imagem.fill(Qt::white);
         QPainter pintor(&imagem);
-        report::renderPage(*def, paginas, 0, pintor, 100 / 25.4);
+        reports::renderPage(*def, paginas, 0, pintor, 100 / 25.4);
     }
     const double segundosPrimeira = primeira.segundos();
     r.segundos = relogio.segundos();
     Cronometro pdf;
-    report::savePdf(*def, QDir(pasta).filePath(t("relatorio.pdf")));
+    reports::savePdf(*def, QDir(pasta).filePath(t("relatorio.pdf")));
     const double segundosPdf = pdf.segundos();
     r.picoKb = medicao::picoMemoriaKb();
     r.registros = def->rowCount;

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    const QStringList partes = remessa::DecodificaLinhas(
+    const QStringList partes = remittance::DecodificaLinhas(
         QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho)));
     const QString texto = partes.isEmpty() ? QString() : partes.first();
     const QString versao = texto.left(5);

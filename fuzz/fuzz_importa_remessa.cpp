@@ -8,12 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    const QStringList linhas = remessa::LinhasRemessa(
+    const QStringList linhas = remittance::LinhasRemessa(
         QByteArray(reinterpret_cast<const char*>(dados), qsizetype(tamanho)));
     if (linhas.size() < 2)
         return 0;
-    const std::optional<remessa::CabecalhoLido> cabecalho =
-        remessa::LeCabecalhoRemessa(linhas.first());
+    const std::optional<remittance::CabecalhoLido> cabecalho =
+        remittance::LeCabecalhoRemessa(linhas.first());
     if (!cabecalho)
         return 0;
     TValidaCampos v;
@@ -21,16 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     for (qsizetype i = 1; i < linhas.size(); ++i) {
         const QString tipo = linhas[i].left(1);
         v.defineTipoLinha(tipo);
-        if (tipo != remessa::TIPO_CONSOLIDADO && tipo != remessa::TIPO_INTERNACAO
-            && tipo != remessa::TIPO_AMBULATORIAL)
+        if (tipo != remittance::TIPO_CONSOLIDADO && tipo != remittance::TIPO_INTERNACAO
+            && tipo != remittance::TIPO_AMBULATORIAL)
             continue;
         try {
-            remessa::CarregaDetalheRemessa(v, linhas[i], *cabecalho);
+            remittance::CarregaDetalheRemessa(v, linhas[i], *cabecalho);
         } catch (const ErroConversao&) {
             continue; // the import stops the file here with the conversion's message
         }
-        if (tipo != remessa::TIPO_CONSOLIDADO)
-            remessa::PreparaIndividual(v, tipo);
+        if (tipo != remittance::TIPO_CONSOLIDADO)
+            remittance::PreparaIndividual(v, tipo);
         fuzz::todasAsRegras(v);
     }
     return 0;

@@ -15,12 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     (void)interchange::PareceUtf8(bytes);
     const QString caminho =
         fuzz::gravaEntrada(QStringLiteral("ORVA01AtendInd.txt"), dados, tamanho);
-    const QStringList linhas = remessa::LeLinhas(caminho);
-    if (linhas != remessa::DecodificaLinhas(bytes))
+    const QStringList linhas = remittance::LeLinhas(caminho);
+    if (linhas != remittance::DecodificaLinhas(bytes))
         std::abort();
     // Whatever was read can be written again (an imported record exported) and reads back
     // the same.
-    if (remessa::DecodificaLinhas(remessa::CodificaLinhas(linhas)) != linhas)
+    if (remittance::DecodificaLinhas(remittance::CodificaLinhas(linhas)) != linhas)
         std::abort();
     using namespace interchange;
     for (const QString& linha : linhas) {

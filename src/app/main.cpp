@@ -47,7 +47,7 @@ void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
         frmMain.exibeModal(janela, false);
     });
     frmMain.defineComando(QStringLiteral("ImportaArquivoORV40201Click"),
-                          [&] { remessa::EscolheEImportaRemessa(dados, user, estado); });
+                          [&] { remittance::EscolheEImportaRemessa(dados, user, estado); });
     auto consulta = [&](int tag) {
         auto* tela = new TFrmConsultarRemessas(dados.SQLConn, estado, user, tag, &frmMain);
         marcaPainel(tela->Panel1);
@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     QtInteraction user;
     app.defineTratador(&user);
     // Reports saved as PDF are then shown in the print preview.
-    report::installPreviewDialog(&user);
+    reports::installPreviewDialog(&user);
     // SIGTERM and SIGINT end the program without asking: the main window closes as if
     // confirmed; met before it exists, the program ends once it has started.
     TfrmMain* principal = nullptr;

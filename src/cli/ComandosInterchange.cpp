@@ -89,7 +89,7 @@ int exportaTexto(const QStringList& args, ConsoleCli& user)
     const ResultadoExportacaoTexto r =
         ExportaTextoPara(dados, user, *tipo, competencia, saida.absoluteFilePath());
     if (r.duplicados) {
-        user.listErrors(remessa::ListagemConsolidadosDuplicados(dados));
+        user.listErrors(remittance::ListagemConsolidadosDuplicados(dados));
         return SaidaFalha;
     }
     if (!r.gravado)

@@ -69,10 +69,10 @@ int backup(const QStringList& args, ConsoleCli& user)
         QDir().mkpath(pasta); // a folder that cannot be made is reported by the backup
     }
     const QString arquivo =
-        QDir(pasta).filePath(remessa::NomeBackupAutomatico(QDateTime::currentDateTime()));
-    if (!manutencao::ExecutaBackup(user, database, arquivo,
-                                   {parametros.usuarioServicos(), parametros.senhaServicos()},
-                                   linhasDoServico(user, QStringLiteral("Backup"))))
+        QDir(pasta).filePath(remittance::NomeBackupAutomatico(QDateTime::currentDateTime()));
+    if (!maintenance::ExecutaBackup(user, database, arquivo,
+                                    {parametros.usuarioServicos(), parametros.senhaServicos()},
+                                    linhasDoServico(user, QStringLiteral("Backup"))))
         return SaidaFalha;
     user.information(QDir::toNativeSeparators(arquivo));
     return SaidaSucesso;
@@ -96,7 +96,7 @@ int restaura(const QStringList& args, ConsoleCli& user)
     QString database = configurado;
     if (parser.isSet(opcaoBanco)) {
         const QString banco = parser.value(opcaoBanco);
-        database = manutencao::NomeParaServico(
+        database = maintenance::NomeParaServico(
             db::Conexao::ehLocal(banco) ? QFileInfo(banco).absoluteFilePath() : banco, configurado);
     }
     if (database.isEmpty()) {
@@ -106,8 +106,8 @@ int restaura(const QStringList& args, ConsoleCli& user)
         return SaidaUso;
     }
     const QString arquivo = QFileInfo(parser.positionalArguments().first()).absoluteFilePath();
-    return manutencao::ExecutaRestauracao(user, arquivo, database, parametros, nullptr,
-                                          linhasDoServico(user, QStringLiteral("Restauração")))
+    return maintenance::ExecutaRestauracao(user, arquivo, database, parametros, nullptr,
+                                           linhasDoServico(user, QStringLiteral("Restauração")))
                ? SaidaSucesso
                : SaidaFalha;
 }
@@ -120,15 +120,15 @@ int removeCompetencia(const QStringList& args, ConsoleCli& user)
                                        *comandoPorNome(QStringLiteral("remove-competencia")), 1, 1))
         return *fim;
     const QString competencia = parser.positionalArguments().first().trimmed();
-    if (!manutencao::CompetenciaValida(competencia)) {
+    if (!maintenance::CompetenciaValida(competencia)) {
         std::fprintf(stderr, "Competência Inválida: informe MMAAAA, por exemplo 052013.\n");
         return SaidaUso;
     }
     TDataModule1 dados;
     if (!dados.DataModuleCreate(user))
         return SaidaFalha;
-    return manutencao::ExecutaRemocao(user, dados.SQLConn, competencia)
-                   == manutencao::ResultadoRemocao::Removida
+    return maintenance::ExecutaRemocao(user, dados.SQLConn, competencia)
+                   == maintenance::ResultadoRemocao::Removida
                ? SaidaSucesso
                : SaidaFalha;
 }

@@ -87,7 +87,7 @@ int geraRelatorio(const QStringList& args, ConsoleCli& user)
         return usoIncorreto(
             QStringLiteral("Informe a competência como MMAAAA: --competencia 052013"));
 
-    relatorio::FiltroRelatorio filtro;
+    reports::FiltroRelatorio filtro;
     filtro.tipoRelatorio = int(qual) + 1;
     filtro.mes = cmpt.left(2).toInt();
     filtro.ano = cmpt.mid(2).toInt();
@@ -98,7 +98,7 @@ int geraRelatorio(const QStringList& args, ConsoleCli& user)
         const qsizetype t = tipos.indexOf(parser.value(tipo));
         if (t < 0)
             return usoIncorreto(QStringLiteral("--tipo: internacao, ambulatorial ou todos."));
-        filtro.tipo = relatorio::TipoAtendimento(t);
+        filtro.tipo = reports::TipoAtendimento(t);
     }
     if (parser.isSet(alta)) {
         static const QStringList altas{QStringLiteral("com"), QStringLiteral("sem"),
@@ -106,9 +106,9 @@ int geraRelatorio(const QStringList& args, ConsoleCli& user)
         const qsizetype a = altas.indexOf(parser.value(alta));
         if (a < 0)
             return usoIncorreto(QStringLiteral("--alta: com, sem ou todos."));
-        filtro.alta = relatorio::FiltroAlta(a);
-        if (filtro.alta != relatorio::FiltroAlta::Todos
-            && filtro.tipo != relatorio::TipoAtendimento::SomenteInternacao)
+        filtro.alta = reports::FiltroAlta(a);
+        if (filtro.alta != reports::FiltroAlta::Todos
+            && filtro.tipo != reports::TipoAtendimento::SomenteInternacao)
             return usoIncorreto(QStringLiteral("--alta com ou sem pede --tipo internacao."));
     }
     const QString arquivo = QFileInfo(parser.value(pdf)).absoluteFilePath();
@@ -116,25 +116,25 @@ int geraRelatorio(const QStringList& args, ConsoleCli& user)
     TDataModule1 dados;
     if (!dados.DataModuleCreate(user))
         return SaidaFalha;
-    std::optional<report::ReportDef> definicao;
+    std::optional<reports::ReportDef> definicao;
     if (pacientes) {
-        definicao = relatorio::RelatorioPacientes(
+        definicao = reports::RelatorioPacientes(
             dados.SQLConn, parser.isSet(inicial) ? parser.value(inicial) : QStringLiteral("0"),
             parser.isSet(final) ? parser.value(final) : QStringLiteral("999999999"));
     } else if (nome == QLatin1String("paciente-dia")) {
-        definicao = relatorio::RelatorioPacienteDia(relatorio::LeFigurasPacienteDia(
+        definicao = reports::RelatorioPacienteDia(reports::LeFigurasPacienteDia(
             dados.SQLConn, cmpt.left(2) + QLatin1Char('/') + cmpt.mid(2)));
     } else {
-        definicao = relatorio::RelatorioAtendimentos(dados.SQLConn, filtro);
+        definicao = reports::RelatorioAtendimentos(dados.SQLConn, filtro);
         if (!definicao) {
-            user.information(relatorio::MensagemSemInformacoes());
+            user.information(reports::MensagemSemInformacoes());
             return SaidaFalha;
         }
     }
-    report::savePdf(*definicao, arquivo,
-                    [&user](int feitas, int total) { user.progress(feitas, total); });
+    reports::savePdf(*definicao, arquivo,
+                     [&user](int feitas, int total) { user.progress(feitas, total); });
     user.information(QStringLiteral("Relatório gravado em %1 (%2 páginas).")
                          .arg(arquivo)
-                         .arg(report::paginate(*definicao).size()));
+                         .arg(reports::paginate(*definicao).size()));
     return SaidaSucesso;
 }

@@ -31,10 +31,10 @@ bool competenciaValida(const QString& competencia, ConsoleCli& user)
 // validation: the message, then the duplicates as the window lists them. True when there are.
 bool haDuplicados(TDataModule1& dados, ConsoleCli& user)
 {
-    if (!remessa::HaConsolidadosDuplicados(dados))
+    if (!remittance::HaConsolidadosDuplicados(dados))
         return false;
-    user.information(remessa::MensagemDuplicados());
-    user.listErrors(remessa::ListagemConsolidadosDuplicados(dados));
+    user.information(remittance::MensagemDuplicados());
+    user.listErrors(remittance::ListagemConsolidadosDuplicados(dados));
     return true;
 }
 
@@ -67,7 +67,7 @@ int exportaRemessa(const QStringList& args, ConsoleCli& user)
     if (haDuplicados(dados, user))
         return SaidaFalha;
     EstadoRemessa estado;
-    const remessa::ResultadoTransmissao r = remessa::ExecutaTransmissao(
+    const remittance::ResultadoTransmissao r = remittance::ExecutaTransmissao(
         dados.SQLConn, user, estado, competencia.left(2), competencia.mid(2), user.pasta);
     return r.exportacao.arquivoGravado ? SaidaSucesso : SaidaFalha;
 }
@@ -88,8 +88,8 @@ int importaRemessa(const QStringList& args, ConsoleCli& user)
     if (!dados.DataModuleCreate(user))
         return SaidaFalha;
     EstadoRemessa estado;
-    const remessa::ResultadoImportacao r =
-        remessa::ImportaArquivoRemessa(dados, user, estado, arquivo);
+    const remittance::ResultadoImportacao r =
+        remittance::ImportaArquivoRemessa(dados, user, estado, arquivo);
     return r.importado && !r.estatisticaFalhou ? SaidaSucesso : SaidaFalha;
 }
 
@@ -110,7 +110,7 @@ int validaRemessa(const QStringList& args, ConsoleCli& user)
         return SaidaFalha;
     if (haDuplicados(dados, user))
         return SaidaFalha;
-    const remessa::ResultadoValidacao r =
-        remessa::ValidaCompetencia(dados.SQLConn, user, competencia.left(2), competencia.mid(2));
+    const remittance::ResultadoValidacao r =
+        remittance::ValidaCompetencia(dados.SQLConn, user, competencia.left(2), competencia.mid(2));
     return r.aceita ? SaidaSucesso : SaidaFalha;
 }

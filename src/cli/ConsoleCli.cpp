@@ -20,7 +20,7 @@ void ConsoleCli::listErrors(const QStringList& blocks)
         return;
     }
     try {
-        remessa::GravaListagem(arquivoErros, blocks);
+        remittance::GravaListagem(arquivoErros, blocks);
     } catch (const std::runtime_error& e) {
         // The listing is what the user needs to correct the data, and the run still has its
         // outcome to say: it goes to the terminal instead.

@@ -24,13 +24,13 @@ DadosFichaConsolidado LeFichaConsolidado(const db::ClientDataset& consolidado,
     return d;
 }
 
-report::ReportDef TfrmRelAtendCons(const DadosFichaConsolidado& d)
+reports::ReportDef TfrmRelAtendCons(const DadosFichaConsolidado& d)
 {
-    using report::Band;
-    using report::BandContext;
-    using report::ReportPainter;
+    using reports::Band;
+    using reports::BandContext;
+    using reports::ReportPainter;
 
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = QStringLiteral("Relatório do Cadastro de Arendimento Consolidado");
     r.marginsMm = QMarginsF(12, 12, 12, 12);
     r.font = QFont(QStringLiteral("Arial"), 10);

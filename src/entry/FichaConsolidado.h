@@ -30,4 +30,4 @@ DadosFichaConsolidado LeFichaConsolidado(const db::ClientDataset& consolidado,
 
 // One page: a grey header with the title, the system's name, the time and the date, and a
 // title band with the procedure, competence, quantity, source and operator.
-report::ReportDef TfrmRelAtendCons(const DadosFichaConsolidado& dados);
+reports::ReportDef TfrmRelAtendCons(const DadosFichaConsolidado& dados);

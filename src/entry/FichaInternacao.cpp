@@ -91,13 +91,13 @@ DadosFichaInternacao LeFichaInternacao(db::Conexao& conexao, const db::ClientDat
     return d;
 }
 
-report::ReportDef Tfrm_Rel_Internacao(const DadosFichaInternacao& d)
+reports::ReportDef Tfrm_Rel_Internacao(const DadosFichaInternacao& d)
 {
-    using report::Band;
-    using report::BandContext;
-    using report::ReportPainter;
+    using reports::Band;
+    using reports::BandContext;
+    using reports::ReportPainter;
 
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = QStringLiteral("Ficha de Atendimento");
     r.marginsMm = QMarginsF(12, 10, 12, 10);
     r.font = QFont(QStringLiteral("Arial"), 9);

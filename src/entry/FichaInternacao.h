@@ -32,4 +32,4 @@ QString SexoPorExtenso(const QString& sexo);
 
 // One page: the header "FICHA DE ATENDIMENTO" with the establishment, time and date, then
 // the boxed sections "Dados do Paciente", "Dados do Atendimento" and "N A S C I D O S".
-report::ReportDef Tfrm_Rel_Internacao(const DadosFichaInternacao& dados);
+reports::ReportDef Tfrm_Rel_Internacao(const DadosFichaInternacao& dados);

@@ -51,13 +51,13 @@ DadosFichaPaciente LeFichaPaciente(db::Conexao& conexao, const db::ClientDataset
     return d;
 }
 
-report::ReportDef FichaPaciente(const DadosFichaPaciente& d)
+reports::ReportDef FichaPaciente(const DadosFichaPaciente& d)
 {
-    using report::Band;
-    using report::BandContext;
-    using report::ReportPainter;
+    using reports::Band;
+    using reports::BandContext;
+    using reports::ReportPainter;
 
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = QStringLiteral("Ficha do Paciente");
     r.marginsMm = QMarginsF(12, 12, 12, 12);
     r.font = QFont(QStringLiteral("Arial"), 10);

@@ -39,4 +39,4 @@ QString DescricaoSexo(const QString& sexo);
 
 // One page: a grey header with the title, the establishment, the time and the date, and a
 // title band with every field of the patient.
-report::ReportDef FichaPaciente(const DadosFichaPaciente& dados);
+reports::ReportDef FichaPaciente(const DadosFichaPaciente& dados);

@@ -94,7 +94,7 @@ QStringList LinhasExportacao(db::Conexao& conexao, ExportacaoTexto tipo, const Q
 
 void GravaArquivoTexto(const QString& caminho, const QStringList& linhas)
 {
-    const QByteArray bytes = remessa::CodificaLinhas(linhas);
+    const QByteArray bytes = remittance::CodificaLinhas(linhas);
     // Patient data: written whole under a temporary name, owner-only, then renamed.
     try {
         GravacaoSegura gravacao(caminho);
@@ -122,7 +122,7 @@ ResultadoExportacaoTexto exporta(TDataModule1& dados, UserInteraction& user, Exp
                                  const std::function<void()>& aposRegistro)
 {
     ResultadoExportacaoTexto resultado;
-    if (tipo == ExportacaoTexto::Consolidados && remessa::HaConsolidadosDuplicados(dados)) {
+    if (tipo == ExportacaoTexto::Consolidados && remittance::HaConsolidadosDuplicados(dados)) {
         user.information(MensagemDuplicadosTexto());
         resultado.duplicados = true;
         return resultado;

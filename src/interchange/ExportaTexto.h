@@ -36,7 +36,7 @@ QStringList LinhasExportacao(db::Conexao& conexao, ExportacaoTexto tipo, const Q
 void GravaArquivoTexto(const QString& caminho, const QStringList& linhas);
 
 // The consolidated export is refused while any consolidated group is duplicated (in any
-// month, remessa::HaConsolidadosDuplicados); this is what the clerk is told.
+// month, remittance::HaConsolidadosDuplicados); this is what the clerk is told.
 QString MensagemDuplicadosTexto();
 
 struct ResultadoExportacaoTexto

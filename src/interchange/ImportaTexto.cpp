@@ -613,7 +613,7 @@ std::optional<QStringList> leArquivo(UserInteraction& user, const QString& camin
     arquivo.close();
     QStringList linhas;
     try {
-        linhas = remessa::LeLinhas(caminho);
+        linhas = remittance::LeLinhas(caminho);
     } catch (const std::runtime_error& erro) {
         user.error(QString::fromStdString(erro.what()));
         return std::nullopt;

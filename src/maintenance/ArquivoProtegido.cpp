@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace manutencao {
+namespace maintenance {
 
 namespace {
 
@@ -89,4 +89,4 @@ void publicaArquivo(const QString& temporario, const QString& final)
     }
 }
 
-} // namespace manutencao
+} // namespace maintenance

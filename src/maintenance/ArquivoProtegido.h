@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace manutencao {
+namespace maintenance {
 
 // A name for a file being written, in the folder of `final` (so the rename that publishes
 // it never crosses a file system): final + "." + random letters + ".tmp". No file of that
@@ -19,4 +19,4 @@ void criaArquivoProtegido(const QString& caminho);
 // of ours. Throws FalhaOperacao, leaving `final` untouched, when it cannot.
 void publicaArquivo(const QString& temporario, const QString& final);
 
-} // namespace manutencao
+} // namespace maintenance

@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace manutencao {
+namespace maintenance {
 
 namespace {
 
@@ -357,4 +357,4 @@ bool ExecutaRestauracao(UserInteraction& user, const QString& arquivoBackup,
     return true;
 }
 
-} // namespace manutencao
+} // namespace maintenance

@@ -11,7 +11,7 @@ namespace db {
 class Conexao;
 }
 
-namespace manutencao {
+namespace maintenance {
 
 // The name the backup window always writes in the chosen folder.
 inline constexpr char NOME_BACKUP_MANUAL[] = "Backup.gbk";
@@ -49,4 +49,4 @@ bool ExecutaRestauracao(UserInteraction& user, const QString& arquivoBackup,
                         const QString& database, const db::ParametrosConexao& parametros,
                         db::Conexao* programa, const db::SaidaServico& saida = {});
 
-} // namespace manutencao
+} // namespace maintenance

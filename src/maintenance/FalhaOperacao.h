@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace manutencao {
+namespace maintenance {
 
 // A backup, restore or removal that could not be done, with the text for the clerk: what
 // happened, what to do, and the engine's own words last as a detail.
@@ -17,4 +17,4 @@ public:
     QString text() const { return QString::fromStdString(what()); }
 };
 
-} // namespace manutencao
+} // namespace maintenance

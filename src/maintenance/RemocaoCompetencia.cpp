@@ -7,7 +7,7 @@
 #include "db/Transaction.h"
 #include "base/UserInteraction.h"
 
-namespace manutencao {
+namespace maintenance {
 
 QString CompetenciaDoCampo(const QString& textoCampo)
 {
@@ -70,4 +70,4 @@ ResultadoRemocao ExecutaRemocao(UserInteraction& user, db::Conexao& conexao,
     return ResultadoRemocao::Removida;
 }
 
-} // namespace manutencao
+} // namespace maintenance

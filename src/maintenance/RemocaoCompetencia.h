@@ -8,7 +8,7 @@ namespace db {
 class Conexao;
 }
 
-namespace manutencao {
+namespace maintenance {
 
 // The competence MMYYYY typed in the field "99/9999" (blanks where nothing was typed):
 // the two month digits followed by the four year digits, trimmed.
@@ -41,4 +41,4 @@ enum class ResultadoRemocao
 ResultadoRemocao ExecutaRemocao(UserInteraction& user, db::Conexao& conexao,
                                 const QString& competencia);
 
-} // namespace manutencao
+} // namespace maintenance

@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -96,4 +96,4 @@ QStringList LeLinhas(const QString& caminho)
     return DecodificaLinhas(arquivo.readAll());
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -5,7 +5,7 @@
 
 // Text files of the remittance and the interchange: Windows-1252, no byte-order mark,
 // CR LF after every line, the last one included.
-namespace remessa {
+namespace remittance {
 
 // Writes the lines, replacing the file only once they are all on disk (GravacaoSegura:
 // readable by the owner only). Throws std::runtime_error when the file cannot be written or
@@ -25,4 +25,4 @@ QStringList LeLinhas(const QString& caminho);
 // The same on the file's bytes.
 QStringList DecodificaLinhas(const QByteArray& bytes);
 
-} // namespace remessa
+} // namespace remittance

@@ -11,7 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -89,4 +89,4 @@ ResultadoZip CompactaArquivoGravado(const QString& caminhoZip, const QString& no
     });
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The password-protected archive that carries the remittance file.
-namespace remessa {
+namespace remittance {
 
 enum class ResultadoZip
 {
@@ -22,4 +22,4 @@ ResultadoZip CompactaArquivo(const QString& caminhoZip, const QString& nomeMembr
 ResultadoZip CompactaArquivoGravado(const QString& caminhoZip, const QString& nomeMembro,
                                     const QString& caminhoArquivo, const QString& senha);
 
-} // namespace remessa
+} // namespace remittance

@@ -12,7 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace remessa {
+namespace remittance {
 
 QString NomeBackupAutomatico(const QDateTime& agora)
 {
@@ -58,4 +58,4 @@ QString MensagemBackup(const QString& arquivo)
     return QStringLiteral("Foi gerado um Backup da base no local e nome abaixo \r") + arquivo;
 }
 
-} // namespace remessa
+} // namespace remittance

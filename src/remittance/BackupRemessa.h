@@ -9,7 +9,7 @@ namespace db {
 class Conexao;
 }
 
-namespace remessa {
+namespace remittance {
 
 // "ORVA01_" + mmddyyyy_hhmmss + ".gbk": unique to the second, sorted by month first.
 QString NomeBackupAutomatico(const QDateTime& agora);
@@ -25,4 +25,4 @@ QString BackupAutomatico(db::Conexao& conexao,
 // The message that names the backup file.
 QString MensagemBackup(const QString& arquivo);
 
-} // namespace remessa
+} // namespace remittance

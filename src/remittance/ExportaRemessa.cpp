@@ -23,7 +23,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -528,4 +528,4 @@ ResultadoExportacao ProcessaRemessa(ContextoExportacao& contexto, const QString&
     return ExportaRemessa(contexto, competencia);
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -11,7 +11,7 @@ namespace db {
 class Conexao;
 }
 
-namespace remessa {
+namespace remittance {
 
 // What an export leaves behind, beside the run state.
 struct ResultadoExportacao
@@ -61,4 +61,4 @@ QString MensagemCompetenciaRecusada(int registrosComErro);
 QString MensagemCompetenciaValida(const QString& competencia, int registrosLidos);
 QString MensagemValidacaoSemMovimento();
 
-} // namespace remessa
+} // namespace remittance

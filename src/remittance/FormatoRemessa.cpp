@@ -4,7 +4,7 @@
 #include "validation/FuncoesCampos.h"
 #include "validation/LayoutRemessa.h"
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -167,4 +167,4 @@ QStringList BlocoErroConsolidado(const QString& procedimento, const QString& err
     return bloco;
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -7,7 +7,7 @@
 
 // The lines of the monthly remittance file, of its AGR file and of the error listing of
 // the export and the import. Pure text: no database, no files.
-namespace remessa {
+namespace remittance {
 
 inline constexpr int TAMANHO_LINHA_DETALHE = 390;
 
@@ -113,4 +113,4 @@ inline const QString TITULO_INDIVIDUAIS_2 = TITULO_INDIVIDUAIS + QStringLiteral(
 inline const QString TITULO_CONSOLIDADOS =
     QStringLiteral("    CADASTRO DE ATENDIMENTOS CONSOLIDADOS");
 
-} // namespace remessa
+} // namespace remittance

@@ -27,7 +27,7 @@
 
 #include <stdexcept>
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -588,4 +588,4 @@ ResultadoImportacao EscolheEImportaRemessa(TDataModule1& dados, UserInteraction&
     return ImportaArquivoRemessa(dados, user, estado, caminho);
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -13,7 +13,7 @@ namespace db {
 class Transaction;
 }
 
-namespace remessa {
+namespace remittance {
 
 // What an import leaves behind, beside the run state.
 struct ResultadoImportacao
@@ -73,4 +73,4 @@ bool NomeArquivoRemessaValido(const QString& caminho);
 // What the import says, before reading anything, of a file named otherwise.
 QString MensagemNomeInvalido(const QString& caminho);
 
-} // namespace remessa
+} // namespace remittance

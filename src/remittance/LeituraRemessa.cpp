@@ -6,7 +6,7 @@
 #include "validation/LayoutRemessa.h"
 #include "validation/TValidaCampos.h"
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -90,4 +90,4 @@ void PreparaIndividual(TValidaCampos& v, const QString& tipo)
         v.Kav.clear();
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -9,7 +9,7 @@ class TValidaCampos;
 
 // What the remittance import reads from a file before it touches the database: the lines,
 // the header and each detail line loaded into the validation record.
-namespace remessa {
+namespace remittance {
 
 // The file's lines as the import reads them: Windows-1252, "=" read as a blank.
 QStringList LinhasRemessa(const QByteArray& conteudo);
@@ -32,4 +32,4 @@ void CarregaDetalheRemessa(TValidaCampos& v, const QString& linha, const Cabecal
 // defaults and the fields its source or birth count leave out.
 void PreparaIndividual(TValidaCampos& v, const QString& tipo);
 
-} // namespace remessa
+} // namespace remittance

@@ -125,13 +125,13 @@ Protocolo PreencheProtocolo(const LinhaEstatistica& linha, int tag, const DadosH
     return p;
 }
 
-report::ReportDef RLRImportarAtendimento(const Protocolo& p)
+reports::ReportDef RLRImportarAtendimento(const Protocolo& p)
 {
-    using report::Band;
-    using report::BandContext;
-    using report::ReportPainter;
+    using reports::Band;
+    using reports::BandContext;
+    using reports::ReportPainter;
 
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = p.RLTitulo;
     r.marginsMm = QMarginsF(10, 10, 10, 10);
     r.font = QFont(QStringLiteral("Arial"), 10);
@@ -242,10 +242,10 @@ QString ImprimeProtocolo(UserInteraction& user, const Protocolo& protocolo, cons
     const QString arquivo = QDir::toNativeSeparators(pasta.filePath(
         QStringLiteral("Protocolos/") + NomeArquivoProtocolo(protocolo.prefixoArquivo, agora)));
 
-    const report::ReportDef relatorio = RLRImportarAtendimento(protocolo);
-    report::savePdf(relatorio, arquivo);
+    const reports::ReportDef relatorio = RLRImportarAtendimento(protocolo);
+    reports::savePdf(relatorio, arquivo);
     user.information(QStringLiteral("O relatório foi salvo na pasta ") + arquivo);
-    report::preview(relatorio);
+    reports::preview(relatorio);
     return arquivo;
 }
 

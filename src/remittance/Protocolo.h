@@ -68,7 +68,7 @@ Protocolo PreencheProtocolo(const LinhaEstatistica& linha, int tag, const DadosH
                             const QDateTime& agora);
 
 // The one-page A4 report with the filled labels.
-report::ReportDef RLRImportarAtendimento(const Protocolo& protocolo);
+reports::ReportDef RLRImportarAtendimento(const Protocolo& protocolo);
 
 // prefix + program version + "_" + mmddyyyy_hhmmss + ".pdf",
 // e.g. PTEXP1.0.4.5_05312013_142501.pdf

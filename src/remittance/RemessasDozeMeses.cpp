@@ -15,7 +15,7 @@ int numero(const QVariant& v)
 std::vector<MesRemessas> RemessasDozeMeses(db::Conexao& conexao, const QDate& ultimo)
 {
     std::vector<MesRemessas> meses;
-    for (const QDate& mes : relatorio::DozeMeses(ultimo)) {
+    for (const QDate& mes : reports::DozeMeses(ultimo)) {
         MesRemessas m;
         m.mes = mes;
         meses.push_back(m);

@@ -9,7 +9,7 @@
 #include "validation/FuncoesCampos.h"
 #include "validation/TValidaCampos.h"
 
-namespace remessa {
+namespace remittance {
 
 QString MensagemDuplicados()
 {
@@ -114,4 +114,4 @@ ResultadoTransmissao ExecutaTransmissao(db::Conexao& conexao, UserInteraction& u
     return resultado;
 }
 
-} // namespace remessa
+} // namespace remittance

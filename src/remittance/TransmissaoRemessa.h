@@ -13,7 +13,7 @@ namespace db {
 class Conexao;
 }
 
-namespace remessa {
+namespace remittance {
 
 // The message shown before the duplicates window when the export cannot start.
 QString MensagemDuplicados();
@@ -58,4 +58,4 @@ struct ResultadoValidacao
 ResultadoValidacao ValidaCompetencia(db::Conexao& conexao, UserInteraction& user,
                                      const QString& mes, const QString& ano);
 
-} // namespace remessa
+} // namespace remittance

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -372,7 +372,7 @@ void aplica(Regra regra, TValidaCampos& c, const V& v, const Direcao& d)
         break;
     case Regra::TipoRegistro:
         c.Modalidade = v.Modalidade;
-        if (remessa::TipoRegistro(v.Modalidade).isEmpty())
+        if (remittance::TipoRegistro(v.Modalidade).isEmpty())
             c.RegistraErro(QStringLiteral("Impossibilidade de calcular tipo de registro"));
         break;
     case Regra::UfObrigatoria:
@@ -553,4 +553,4 @@ QStringList VerificaConsolidado(TValidaCampos& valida, const ValoresVerificados&
     return blocos;
 }
 
-} // namespace remessa
+} // namespace remittance

@@ -9,7 +9,7 @@ class TValidaCampos;
 // table (VerificacoesRemessa.cpp) in which each check is listed once, with what its rule
 // reads, and the two directions differ only in data (order, block title, extra line, when
 // the check runs).
-namespace remessa {
+namespace remittance {
 
 // The values a record is checked with, as texts, whatever they came from: a joined patient
 // and attendance row (export) or a detail line (import). Dates are ddmmyyyy; Quantidade and
@@ -86,4 +86,4 @@ QList<BlocoVerificacao> VerificaIndividualPorBloco(TValidaCampos& valida,
 QStringList VerificaConsolidado(TValidaCampos& valida, const ValoresVerificados& valores,
                                 Sentido sentido);
 
-} // namespace remessa
+} // namespace remittance

@@ -15,7 +15,7 @@
 #include <numeric>
 #include <stdexcept>
 
-namespace report {
+namespace reports {
 
 QSizeF ReportDef::paperSizeMm() const
 {
@@ -310,4 +310,4 @@ double ReportPainter::textWidthMm(const QString& text) const
            / m_dotsPerMm;
 }
 
-} // namespace report
+} // namespace reports

@@ -14,7 +14,7 @@
 class QPagedPaintDevice;
 class QPainter;
 
-namespace report {
+namespace reports {
 
 class ReportPainter;
 struct Page;
@@ -150,4 +150,4 @@ private:
     QFont m_baseFont;
 };
 
-} // namespace report
+} // namespace reports

@@ -3,7 +3,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-namespace relatorio {
+namespace reports {
 
 QList<QDate> DozeMeses(const QDate& ultimo)
 {
@@ -57,4 +57,4 @@ QDate UltimaCompetenciaInternacao(db::Conexao& conexao)
     return QDate::fromString(anoMes + QStringLiteral("01"), QStringLiteral("yyyyMMdd"));
 }
 
-} // namespace relatorio
+} // namespace reports

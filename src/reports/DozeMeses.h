@@ -10,7 +10,7 @@ namespace db {
 class Conexao;
 }
 
-namespace relatorio {
+namespace reports {
 
 // The twelve months that end with the month of `ultimo`, oldest first (first days).
 QList<QDate> DozeMeses(const QDate& ultimo);
@@ -30,4 +30,4 @@ std::vector<MesPacienteDia> PacienteDiaDozeMeses(db::Conexao& conexao, const QDa
 // The latest competence with an internment (null when there is none).
 QDate UltimaCompetenciaInternacao(db::Conexao& conexao);
 
-} // namespace relatorio
+} // namespace reports

@@ -1,6 +1,6 @@
 #include "reports/Preview.h"
 
-namespace report {
+namespace reports {
 
 namespace {
 PreviewHook& hook()
@@ -26,4 +26,4 @@ void preview(const ReportDef& report)
         hook()(report);
 }
 
-} // namespace report
+} // namespace reports

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace report {
+namespace reports {
 
 // Every report is shown in a preview from which the user prints it. Core code asks
 // for the preview through this hook: the desktop program installs the print preview
@@ -16,4 +16,4 @@ void setPreviewHook(PreviewHook hook);
 bool hasPreviewHook();
 void preview(const ReportDef& report);
 
-} // namespace report
+} // namespace reports

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-namespace relatorio {
+namespace reports {
 
-using report::Band;
-using report::BandContext;
-using report::ReportPainter;
+using reports::Band;
+using reports::BandContext;
+using reports::ReportPainter;
 
 QString FiltroRelatorio::competencia() const
 {
@@ -221,10 +221,10 @@ std::shared_ptr<DadosInternacoes> leInternacoes(db::Conexao& conexao, const Filt
     return dados;
 }
 
-report::ReportDef Tfrm_Rel_Internacoes(std::shared_ptr<const DadosInternacoes> dados,
-                                       const QDateTime& agora)
+reports::ReportDef Tfrm_Rel_Internacoes(std::shared_ptr<const DadosInternacoes> dados,
+                                        const QDateTime& agora)
 {
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = dados->titulo.trimmed();
     r.marginsMm = QMarginsF(10, 10, 10, 10);
     r.font = QFont(QStringLiteral("Arial"), 8);
@@ -337,10 +337,10 @@ std::shared_ptr<DadosConsolidados> leConsolidados(db::Conexao& conexao,
     return dados;
 }
 
-report::ReportDef Tfrm_Rel_AtendCons(std::shared_ptr<const DadosConsolidados> dados,
-                                     const QDateTime& agora)
+reports::ReportDef Tfrm_Rel_AtendCons(std::shared_ptr<const DadosConsolidados> dados,
+                                      const QDateTime& agora)
 {
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = QStringLiteral("RELATÓRIO DE ATENDIMENTOS CONSOLIDADOS");
     r.marginsMm = QMarginsF(10, 10, 10, 10);
     r.font = QFont(QStringLiteral("Arial"), 8);
@@ -409,7 +409,7 @@ Instrucao SqlTotalInternacoes(const FiltroRelatorio& filtro)
                           filtro);
 }
 
-std::optional<report::ReportDef>
+std::optional<reports::ReportDef>
 RelatorioAtendimentos(db::Conexao& conexao, const FiltroRelatorio& filtro, const QDateTime& agora)
 {
     if (filtro.tipoRelatorio == Consolidados) {
@@ -424,4 +424,4 @@ RelatorioAtendimentos(db::Conexao& conexao, const FiltroRelatorio& filtro, const
     return Tfrm_Rel_Internacoes(dados, agora);
 }
 
-} // namespace relatorio
+} // namespace reports

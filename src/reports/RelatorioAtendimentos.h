@@ -16,7 +16,7 @@ class Conexao;
 
 // The attendance reports of a competence month: individual attendances (kind 1), those
 // whose procedure has no registration instrument (kind 2) and consolidated ones (kind 3).
-namespace relatorio {
+namespace reports {
 
 enum TipoRelatorio : int
 {
@@ -71,8 +71,8 @@ Instrucao SqlTotalInternacoes(const FiltroRelatorio& filtro);
 // Reads the report of the filter's kind and lays it out: Tfrm_Rel_Internacoes for kinds 1
 // and 2, Tfrm_Rel_AtendCons for kind 3. Nothing when the listing has no row (the caller
 // shows MensagemSemInformacoes()). `agora` is printed in the footers.
-std::optional<report::ReportDef>
+std::optional<reports::ReportDef>
 RelatorioAtendimentos(db::Conexao& conexao, const FiltroRelatorio& filtro,
                       const QDateTime& agora = QDateTime::currentDateTime());
 
-} // namespace relatorio
+} // namespace reports

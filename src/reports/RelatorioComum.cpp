@@ -4,7 +4,7 @@
 
 #include <QPainter>
 
-namespace relatorio {
+namespace reports {
 
 QString MensagemSemInformacoes()
 {
@@ -66,7 +66,7 @@ const QVariantList& LeituraPorCodigo::operator()(const QString& codigo)
     return *m_lidas.insert(codigo, valores);
 }
 
-void Campo(report::ReportPainter& rp, const QRectF& caixa, const QString& legenda,
+void Campo(reports::ReportPainter& rp, const QRectF& caixa, const QString& legenda,
            const QString& valor)
 {
     const QFont normal = rp.painter().font();
@@ -80,7 +80,8 @@ void Campo(report::ReportPainter& rp, const QRectF& caixa, const QString& legend
     rp.elidedText(QRectF(x, caixa.top(), std::max(0.0, caixa.right() - x), caixa.height()), valor);
 }
 
-void PaginaEData(report::ReportPainter& rp, const QRectF& linha, int pagina, const QDateTime& agora)
+void PaginaEData(reports::ReportPainter& rp, const QRectF& linha, int pagina,
+                 const QDateTime& agora)
 {
     rp.text(QRectF(linha.left() + 2, linha.top(), 40, linha.height()),
             QStringLiteral("Página %1").arg(pagina));
@@ -88,4 +89,4 @@ void PaginaEData(report::ReportPainter& rp, const QRectF& linha, int pagina, con
             agora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
 }
 
-} // namespace relatorio
+} // namespace reports

@@ -18,7 +18,7 @@ class Transaction;
 
 // What the system's reports share: the empty-result message, the establishment name, the
 // grey bands and the description reads.
-namespace relatorio {
+namespace reports {
 
 // Shown instead of an attendance report whose statement returned no row.
 QString MensagemSemInformacoes();
@@ -62,11 +62,11 @@ private:
 
 // Writes "Caption:" in bold and the value beside it within the box; a value too wide for
 // the box ends in "…".
-void Campo(report::ReportPainter& rp, const QRectF& caixa, const QString& legenda,
+void Campo(reports::ReportPainter& rp, const QRectF& caixa, const QString& legenda,
            const QString& valor);
 
 // "Página N" at the left, the date and time in the middle of a footer line.
-void PaginaEData(report::ReportPainter& rp, const QRectF& linha, int pagina,
+void PaginaEData(reports::ReportPainter& rp, const QRectF& linha, int pagina,
                  const QDateTime& agora);
 
-} // namespace relatorio
+} // namespace reports

@@ -6,11 +6,11 @@
 
 #include <QPainter>
 
-namespace relatorio {
+namespace reports {
 
-using report::Band;
-using report::BandContext;
-using report::ReportPainter;
+using reports::Band;
+using reports::BandContext;
+using reports::ReportPainter;
 
 QString MensagemCompetenciaIncompleta()
 {
@@ -155,9 +155,9 @@ FigurasPacienteDia LeFigurasPacienteDia(db::Conexao& conexao, const QString& cai
     return f;
 }
 
-report::ReportDef RelatorioPacienteDia(const FigurasPacienteDia& f, const QDate& data)
+reports::ReportDef RelatorioPacienteDia(const FigurasPacienteDia& f, const QDate& data)
 {
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = QStringLiteral("Relatório de Paciente-Dia");
     r.marginsMm = QMarginsF(12, 10, 6.35, 6.35);
     r.font = QFont(QStringLiteral("Arial"), 10);
@@ -226,4 +226,4 @@ report::ReportDef RelatorioPacienteDia(const FigurasPacienteDia& f, const QDate&
     return r;
 }
 
-} // namespace relatorio
+} // namespace reports

@@ -11,7 +11,7 @@ class Conexao;
 
 // The establishment's indicators of a competence month: patients, internments and
 // patient-days, ambulatory patients and attendances, consolidated attendances.
-namespace relatorio {
+namespace reports {
 
 QString MensagemCompetenciaIncompleta();
 
@@ -40,7 +40,7 @@ struct FigurasPacienteDia
 FigurasPacienteDia LeFigurasPacienteDia(db::Conexao& conexao, const QString& caixa);
 
 // The one-page A4 report; `data` is printed as the date of the report.
-report::ReportDef RelatorioPacienteDia(const FigurasPacienteDia& figuras,
-                                       const QDate& data = QDate::currentDate());
+reports::ReportDef RelatorioPacienteDia(const FigurasPacienteDia& figuras,
+                                        const QDate& data = QDate::currentDate());
 
-} // namespace relatorio
+} // namespace reports

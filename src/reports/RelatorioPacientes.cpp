@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
-namespace relatorio {
+namespace reports {
 
-using report::Band;
-using report::BandContext;
-using report::ReportPainter;
+using reports::Band;
+using reports::BandContext;
+using reports::ReportPainter;
 
 namespace {
 
@@ -55,8 +55,8 @@ template <class Texto> void colunas(ReportPainter& rp, const QRectF& b, const Te
 
 } // namespace
 
-report::ReportDef RelatorioPacientes(db::Conexao& conexao, const QString& inicial,
-                                     const QString& final, const QDateTime& agora)
+reports::ReportDef RelatorioPacientes(db::Conexao& conexao, const QString& inicial,
+                                      const QString& final, const QDateTime& agora)
 {
     auto dados = std::make_shared<DadosPacientes>();
     {
@@ -80,7 +80,7 @@ report::ReportDef RelatorioPacientes(db::Conexao& conexao, const QString& inicia
         dados->hospital = NomeEstabelecimento(conexao, &transacao);
     }
 
-    report::ReportDef r;
+    reports::ReportDef r;
     r.documentTitle = QStringLiteral("RELATÓRIO DE PACIENTES");
     r.orientation = QPageLayout::Landscape;
     r.marginsMm = QMarginsF(5, 8, 5, 8);
@@ -120,4 +120,4 @@ report::ReportDef RelatorioPacientes(db::Conexao& conexao, const QString& inicia
     return r;
 }
 
-} // namespace relatorio
+} // namespace reports

@@ -4,7 +4,7 @@
 
 // Fixed values of the remittance file, shared with the receiving side. Changing any of
 // them makes files this program writes unreadable there.
-namespace remessa {
+namespace remittance {
 
 // Version of the layout this program writes in the header; the import reads a file's
 // layout from it. Not the program's version (VersaoSistema in shell/Aplicacao.h).
@@ -22,4 +22,4 @@ inline constexpr qint64 MULTIPLICADOR_SEM_MOVIMENTO = 3; // letter "S"
 // Password of the archive that carries the remittance file.
 inline const QString SENHA_ZIP = QStringLiteral("QAZR8T1WMX5N");
 
-} // namespace remessa
+} // namespace remittance

@@ -382,9 +382,9 @@ QString DeslocaCaracteres(const QString& texto)
     for (QChar& c : r) {
         const int codigo = c.unicode();
         // Codes below the shift wrap within the byte, as single-byte text would.
-        c = QChar(ushort(codigo >= remessa::DESLOCAMENTO_CONTROLE
-                             ? codigo - remessa::DESLOCAMENTO_CONTROLE
-                             : codigo + 256 - remessa::DESLOCAMENTO_CONTROLE));
+        c = QChar(ushort(codigo >= remittance::DESLOCAMENTO_CONTROLE
+                             ? codigo - remittance::DESLOCAMENTO_CONTROLE
+                             : codigo + 256 - remittance::DESLOCAMENTO_CONTROLE));
     }
     return r;
 }

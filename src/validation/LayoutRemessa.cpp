@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-namespace remessa {
+namespace remittance {
 
 namespace {
 
@@ -127,4 +127,4 @@ QString MontaDetalhe(QChar tipo, const ValoresDetalhe& valores)
     return linha;
 }
 
-} // namespace remessa
+} // namespace remittance

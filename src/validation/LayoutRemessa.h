@@ -11,7 +11,7 @@
 // in the current layout and in the 1.0.3 layout the import still reads. The writer
 // (FormatoRemessa), the reader (TValidaCampos::CarregaLinha), the import and the help
 // window take positions and widths from here.
-namespace remessa {
+namespace remittance {
 
 // The layout level of a file: the first, third and fifth characters of the header's
 // VERSAO read as a number. 103 is the 1.0.3 layout; anything above reads as the current one.
@@ -86,4 +86,4 @@ const CamposDetalhe& LayoutDetalhe(int nivel);
 // blanks. A missing value is an empty text (all zeros in a "Z" field) or no date.
 QString MontaDetalhe(QChar tipo, const ValoresDetalhe& valores);
 
-} // namespace remessa
+} // namespace remittance

@@ -284,11 +284,12 @@ void TValidaCampos::CarregaLinha(const QString& linha, const QString& versao,
     if (v <= 102)
         return;
     // 103: the 1.0.3 layout (one-character source, later fields one position earlier).
-    const remessa::CamposDetalhe& layout = remessa::LayoutDetalhe(
-        v == remessa::NIVEL_LAYOUT_103 ? remessa::NIVEL_LAYOUT_103 : remessa::NIVEL_LAYOUT_ATUAL);
+    const remittance::CamposDetalhe& layout = remittance::LayoutDetalhe(
+        v == remittance::NIVEL_LAYOUT_103 ? remittance::NIVEL_LAYOUT_103
+                                          : remittance::NIVEL_LAYOUT_ATUAL);
     Linha = linha;
 
-    namespace d = remessa::detalhe;
+    namespace d = remittance::detalhe;
     // The line comes without its record type: its first character is position 2.
     auto campo = [&](d::Campo c) { return CortaCampo(layout[c], linha, 2); };
     auto quantidade = [&] { return QString::number(ConverteInteiro(campo(d::QTD_ATENDIMENTO))); };

@@ -60,13 +60,13 @@ protected:
         return linhas;
     }
 
-    remessa::ResultadoExportacao exporta(gerador::InteracaoSilenciosa& silencio)
+    remittance::ResultadoExportacao exporta(gerador::InteracaoSilenciosa& silencio)
     {
         silencio.arquivoGravacao = QDir(pasta()).filePath(t("mes.RVA"));
         TValidaCampos valida(conexao());
         valida.defineUsuario(&silencio);
-        remessa::ContextoExportacao cx{conexao(), valida, silencio, estado, pasta()};
-        return remessa::ExportaRemessa(cx, t("062022"));
+        remittance::ContextoExportacao cx{conexao(), valida, silencio, estado, pasta()};
+        return remittance::ExportaRemessa(cx, t("062022"));
     }
 
     gerador::Estabelecimento estabelecimento;
@@ -105,7 +105,7 @@ TEST_F(GeradorMesTest, ValidMonthIsExportedWithoutAnyFailureAndTheCountsOfItsSum
     ASSERT_GT(resumo.ambulatoriais, 0);
 
     gerador::InteracaoSilenciosa silencio;
-    const remessa::ResultadoExportacao r = exporta(silencio);
+    const remittance::ResultadoExportacao r = exporta(silencio);
     ASSERT_TRUE(silencio.listagens.isEmpty())
         << silencio.listagens.first().join(u'\n').toStdString();
     EXPECT_TRUE(r.arquivoGravado);
@@ -131,7 +131,7 @@ TEST_F(GeradorMesTest, InvalidFractionFailsExactlyTheChecksItNames)
     ASSERT_GE(esperado.size(), 3) << "the defects should be of several kinds";
 
     gerador::InteracaoSilenciosa silencio;
-    const remessa::ResultadoExportacao r = exporta(silencio);
+    const remittance::ResultadoExportacao r = exporta(silencio);
     EXPECT_FALSE(r.arquivoGravado);
     ASSERT_EQ(silencio.listagens.size(), 1);
 

@@ -324,7 +324,7 @@ TEST_F(ConsolidadoUiTest, TheSheetPrintsTheRowTheListStandsOn)
     EXPECT_TRUE(lista().isEmpty()); // the list is closed afterwards
 
     const QString pdf = QDir(pasta()).filePath(QStringLiteral("consolidado.pdf"));
-    report::savePdf(relatorios[0], pdf);
+    reports::savePdf(relatorios[0], pdf);
     guardaParaVer(pdf);
     const QStringList paginas = paginasPdf(pdf);
     ASSERT_EQ(paginas.size(), 1);

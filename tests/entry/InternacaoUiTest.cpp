@@ -647,7 +647,7 @@ TEST_F(InternacaoUiTest, DeleteAsksWithTheRowAndTheSheetPrintsIt)
     clica("Listar");
     ASSERT_EQ(relatorios.size(), 1u);
     const QString pdf = QDir(pasta()).filePath(QStringLiteral("ficha.pdf"));
-    report::savePdf(relatorios[0], pdf);
+    reports::savePdf(relatorios[0], pdf);
     guardaParaVer(pdf);
     const QStringList paginas = paginasPdf(pdf);
     ASSERT_EQ(paginas.size(), 1);

@@ -108,8 +108,8 @@ protected:
         const QString saida = QDir(pasta()).filePath(QStringLiteral("1234567201305.RVA"));
         user.arquivos.enqueue(saida);
         EstadoRemessa estado;
-        const auto r = remessa::ExecutaTransmissao(conexao(), user, estado, QStringLiteral("5"),
-                                                   QStringLiteral("2013"), pasta());
+        const auto r = remittance::ExecutaTransmissao(conexao(), user, estado, QStringLiteral("5"),
+                                                      QStringLiteral("2013"), pasta());
         EXPECT_TRUE(user.listagens.isEmpty()) << user.listagens.value(0).join('\n').toStdString();
         EXPECT_TRUE(r.exportacao.arquivoGravado);
         QFile gerado(saida);

@@ -336,7 +336,7 @@ TEST_F(PacienteUiTest, ThePatientSheetPrintsTheRowWithItsMunicipalityAndSex)
     QStringList textos;
     for (size_t i = 0; i < relatorios.size(); ++i) {
         const QString pdf = QDir(pasta()).filePath(QStringLiteral("ficha%1.pdf").arg(i));
-        report::savePdf(relatorios[i], pdf);
+        reports::savePdf(relatorios[i], pdf);
         guardaParaVer(pdf);
         const QStringList paginas = paginasPdf(pdf);
         ASSERT_EQ(paginas.size(), 1);

@@ -400,9 +400,9 @@ TEST_F(ImportaTextoTest, FilesThatAreNotAsExpectedAreReadByPositionOrRefused)
 {
     pacientes();
     const QByteArray a =
-        remessa::CodificaLinhas({linhaDe(t("pacientes"), paciente("R001"))}).chopped(2);
+        remittance::CodificaLinhas({linhaDe(t("pacientes"), paciente("R001"))}).chopped(2);
     const QByteArray b =
-        remessa::CodificaLinhas({linhaDe(t("pacientes"), paciente("R002"))}).chopped(2);
+        remittance::CodificaLinhas({linhaDe(t("pacientes"), paciente("R002"))}).chopped(2);
 
     // UTF-8: refused before anything is read, with what to do.
     const QString utf8 = arquivoBytes(linhaDe(t("pacientes"), paciente("R009")).toUtf8() + "\r\n");
@@ -512,7 +512,7 @@ TEST_F(ImportaTextoTest, CommandLineExitsWithZeroOnlyWhenWrittenOrCommitted)
                   saida),
               0)
         << saida.toStdString();
-    EXPECT_EQ(remessa::LeLinhas(ind).size(), 3);
+    EXPECT_EQ(remittance::LeLinhas(ind).size(), 3);
     EXPECT_EQ(cli({t("exporta-texto"), t("pacientes")}, saida), 2);
     EXPECT_EQ(cli({t("exporta-texto"), t("todos"), t("--saida"), ind}, saida), 2);
 
@@ -521,7 +521,7 @@ TEST_F(ImportaTextoTest, CommandLineExitsWithZeroOnlyWhenWrittenOrCommitted)
     const QString erros = QDir(pasta()).filePath(t("erros.txt"));
     EXPECT_EQ(cli({t("importa-texto"), t("individualizados"), ind, t("--erros"), erros}, saida), 1)
         << saida.toStdString();
-    EXPECT_FALSE(remessa::LeLinhas(erros).isEmpty());
+    EXPECT_FALSE(remittance::LeLinhas(erros).isEmpty());
     EXPECT_TRUE(saida.contains(MensagemNenhumImportado())) << saida.toStdString();
     EXPECT_EQ(conta("DORV300"), 4);
 

@@ -95,7 +95,7 @@ TEST_F(TelasTextoTest, MonthFieldKeepsTwoDigitsAndTheKeyboardDrivesTheExport)
     QTest::keyClick(tela.BitBtn1, Qt::Key_Return);
     EXPECT_EQ(tela.result(), QDialog::Accepted);
     EXPECT_TRUE(tela.ultimoResultado().gravado);
-    EXPECT_EQ(remessa::LeLinhas(caminho).size(), 3);
+    EXPECT_EQ(remittance::LeLinhas(caminho).size(), 3);
 }
 
 TEST_F(TelasTextoTest, ConsolidatedExportShowsTheDuplicatesAndStaysOpen)

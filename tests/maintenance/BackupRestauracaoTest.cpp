@@ -17,7 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace manutencao;
+using namespace maintenance;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace manutencao;
+using namespace maintenance;
 
 namespace {
 

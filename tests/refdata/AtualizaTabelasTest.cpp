@@ -46,7 +46,7 @@ protected:
     {
         QDir().mkpath(release());
         const QString caminho = QDir(release()).filePath(nome);
-        remessa::GravaLinhas(caminho, linhas);
+        remittance::GravaLinhas(caminho, linhas);
         return caminho;
     }
 
@@ -393,7 +393,7 @@ TEST_F(AtualizaTabelasTest, AdhesionsNeedTheirFileNameAndNumericCompetences)
 
     QDir(release()).mkdir(t("ruim"));
     const QString ruim = QDir(release()).filePath(t("ruim/TERMOSADESAOTREG.TXT"));
-    remessa::GravaLinhas(ruim, {t("cabecalho"), t("1234567091401X013122099")});
+    remittance::GravaLinhas(ruim, {t("cabecalho"), t("1234567091401X013122099")});
     EXPECT_FALSE(refdata::AtualizaAdesao(conexao(), user, ruim).atualizado);
     EXPECT_TRUE(ultimaMensagem().startsWith(t("Arquivo TERMOSADESAOTREG.TXT, linha 2:")))
         << ultimaMensagem().toStdString();

@@ -27,7 +27,7 @@ protected:
     QString arquivo(const QString& nome, const QStringList& linhas)
     {
         const QString caminho = QDir(pasta()).filePath(nome);
-        remessa::GravaLinhas(caminho, linhas);
+        remittance::GravaLinhas(caminho, linhas);
         return caminho;
     }
     QString saida;

@@ -172,8 +172,8 @@ TEST_F(TelasRefdataTest, UpdateScreenLoadsTheChosenFileOrGivesEverythingBackOnCa
     for (int i = 0; i < 400; ++i)
         cids << QStringLiteral("A%1").arg(i, 3, 10, QChar(u'0')) + t("DOENCA").leftJustified(100)
                     + t("0I");
-    remessa::GravaLinhas(QDir(pastaArquivos).filePath(t("tb_cid.txt")), cids);
-    remessa::GravaLinhas(QDir(pastaArquivos).filePath(t("outro.TXT")), {t("x")});
+    remittance::GravaLinhas(QDir(pastaArquivos).filePath(t("tb_cid.txt")), cids);
+    remittance::GravaLinhas(QDir(pastaArquivos).filePath(t("outro.TXT")), {t("x")});
 
     {
         Tfrm_Imp_Cid tela(dados, user);
@@ -216,7 +216,7 @@ TEST_F(TelasRefdataTest, MunicipalitiesFromTheMenuLoadTheChosenFile)
     EXPECT_EQ(escalar(t("select count(*) from DORV400")).toInt(), 1);
 
     const QString caminho = QDir(pasta()).filePath(t("municipios.csv"));
-    remessa::GravaLinhas(caminho, {t("codigo;nome;uf"), t("355030;São Paulo;SP")});
+    remittance::GravaLinhas(caminho, {t("codigo;nome;uf"), t("355030;São Paulo;SP")});
     user.arquivos.enqueue(caminho);
     EXPECT_TRUE(Municpio1Click(dados, user).atualizado);
     EXPECT_EQ(escalar(t("select MN_NOME from DORV400")).toString(), t("São Paulo"));

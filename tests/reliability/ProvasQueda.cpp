@@ -228,7 +228,7 @@ struct Entradas
 
 QString grava(const QString& caminho, const QStringList& linhas)
 {
-    remessa::GravaLinhas(caminho, linhas);
+    remittance::GravaLinhas(caminho, linhas);
     return caminho;
 }
 
@@ -293,7 +293,7 @@ Entradas prepara(const QString& pasta, std::uint64_t semente)
     // The previous version's internment lines are the first 220 columns of today's.
     {
         QStringList linhas;
-        for (const QString& l : remessa::LeLinhas(e.individualizados))
+        for (const QString& l : remittance::LeLinhas(e.individualizados))
             if (l.mid(226, 2) != t("01")) // the ambulatory ones were not in that file
                 linhas.append(l.left(220));
         e.internacoes = grava(QDir(entradas).filePath(t("internacoes.txt")), linhas);

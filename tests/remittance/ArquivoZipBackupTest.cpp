@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace remessa;
+using namespace remittance;
 
 namespace {
 

@@ -54,7 +54,7 @@ TEST_F(ExportaRemessaCliTest, ExitCodeIsZeroOnlyWhenTheFileWasWritten)
               1)
         << saidaPadrao.toStdString();
     EXPECT_TRUE(QDir(saida).entryList(QDir::Files).isEmpty());
-    const QStringList listagem = remessa::LeLinhas(erros);
+    const QStringList listagem = remittance::LeLinhas(erros);
     EXPECT_TRUE(listagem.contains(t("    P1 - AN"))) << listagem.join(u'\n').toStdString();
     EXPECT_TRUE(saidaPadrao.contains(t("Foi gerado um Backup da base")));
 
@@ -142,7 +142,7 @@ TEST_F(ExportaRemessaCliTest, ValidationExitsZeroOnlyForAMonthThatWouldBeAccepte
     EXPECT_EQ(
         cli({t("valida-remessa"), t("--competencia"), t("052013"), t("--erros"), erros}, atual), 1)
         << saidaPadrao.toStdString();
-    EXPECT_TRUE(remessa::LeLinhas(erros).contains(t("    P1 - AN")));
+    EXPECT_TRUE(remittance::LeLinhas(erros).contains(t("    P1 - AN")));
     EXPECT_TRUE(saidaPadrao.contains(t("NÃO seria aceita")));
     EXPECT_FALSE(saidaPadrao.contains(t("Backup")));
     EXPECT_FALSE(QFileInfo::exists(QDir(pasta()).filePath(t("Backups"))));

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace remessa;
+using namespace remittance;
 
 namespace {
 

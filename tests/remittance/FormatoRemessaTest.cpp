@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace remessa;
+using namespace remittance;
 
 namespace {
 

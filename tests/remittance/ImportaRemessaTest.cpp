@@ -23,7 +23,7 @@
 
 #include <csignal>
 
-using namespace remessa;
+using namespace remittance;
 
 namespace {
 

@@ -102,14 +102,14 @@ protected:
         criaBanco();
         executa(QStringLiteral("insert into DORV100 (COD_TREG, NOME_HOSP, UF_HOSP, MUN_HOSP) "
                                "values ('1234567', 'HOSPITAL SÃO LUCAS', 'SP', '355030')"));
-        report::setPreviewHook([this](const report::ReportDef& r) {
+        reports::setPreviewHook([this](const reports::ReportDef& r) {
             previstos << r.documentTitle;
-            paginasPrevistas = int(report::paginate(r).size());
+            paginasPrevistas = int(reports::paginate(r).size());
         });
     }
     void TearDown() override
     {
-        report::setPreviewHook({});
+        reports::setPreviewHook({});
         BancoTeste::TearDown();
     }
 
@@ -265,7 +265,7 @@ TEST_F(ProtocoloTest, VersionStandsOnTheRightOfTheHeaderFirstLine)
 
 TEST_F(ProtocoloTest, WithoutAPreviewTheFileIsStillSaved)
 {
-    report::setPreviewHook({}); // the command-line tool
+    reports::setPreviewHook({}); // the command-line tool
     const QString arquivo = ImprimeProtocolo(conexao(), user, QStringLiteral("I"), execucao());
     EXPECT_TRUE(QFileInfo::exists(arquivo));
     EXPECT_TRUE(previstos.isEmpty());

@@ -22,12 +22,12 @@ protected:
         grava("05", "E", 10);
         grava("05", "I", 21);
         grava("06", "I", 31);
-        report::setPreviewHook(
-            [this](const report::ReportDef& r) { previstos << r.documentTitle; });
+        reports::setPreviewHook(
+            [this](const reports::ReportDef& r) { previstos << r.documentTitle; });
     }
     void TearDown() override
     {
-        report::setPreviewHook({});
+        reports::setPreviewHook({});
         BancoTeste::TearDown();
     }
 

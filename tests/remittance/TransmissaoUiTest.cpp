@@ -140,7 +140,7 @@ TEST_F(TransmissaoUiTest, DuplicatesRefuseTheExportAndAreListed)
     EXPECT_EQ(titulo,
               t("Estes registros devem ser corrigidos no cadastro de atendimento consolodado"));
     EXPECT_EQ(motivos, t("Motivos"));
-    EXPECT_EQ(user.textos(), QStringList{remessa::MensagemDuplicados()});
+    EXPECT_EQ(user.textos(), QStringList{remittance::MensagemDuplicados()});
     EXPECT_TRUE(tela.isVisible()); // the screen stays open; nothing ran
     EXPECT_TRUE(QDir(QDir(pasta()).filePath(t("Backups"))).isEmpty());
 }
@@ -178,8 +178,8 @@ TEST_F(TransmissaoUiTest, ValidationModeChecksTheChosenMonthAndWritesNothing)
     const QStringList antes = QDir(pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     tela.SpeedButton3->click();
     EXPECT_FALSE(tela.isVisible());
-    EXPECT_EQ(user.textos(), (QStringList{remessa::MensagemValidacaoSemMovimento(),
-                                          remessa::MensagemCompetenciaValida(t("052013"), 0)}));
+    EXPECT_EQ(user.textos(), (QStringList{remittance::MensagemValidacaoSemMovimento(),
+                                          remittance::MensagemCompetenciaValida(t("052013"), 0)}));
     EXPECT_EQ(QDir(pasta()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
     EXPECT_TRUE(estado.NuRemessa.isEmpty());
 }

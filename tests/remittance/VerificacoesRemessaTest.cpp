@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace remessa;
+using namespace remittance;
 
 namespace {
 

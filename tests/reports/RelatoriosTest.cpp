@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace relatorio;
+using namespace reports;
 
 namespace {
 
@@ -101,10 +101,10 @@ protected:
         atendimento({"P2", "01", "2013/02/12", "2013/02/12", "0301010072", "11", "", "022013"});
     }
 
-    QStringList paginas(const report::ReportDef& r, const QString& nome = t("relatorio.pdf"))
+    QStringList paginas(const reports::ReportDef& r, const QString& nome = t("relatorio.pdf"))
     {
         const QString arquivo = QDir(pasta()).filePath(nome);
-        report::savePdf(r, arquivo);
+        reports::savePdf(r, arquivo);
         guardaParaVer(arquivo);
         return paginasPdf(arquivo);
     }

@@ -37,14 +37,14 @@ protected:
         BancoTeste::SetUp();
         criaBanco();
         executa(t("insert into DORV100 (COD_TREG, NOME_HOSP) values ('1234567', 'HOSPITAL')"));
-        report::setPreviewHook([this](const report::ReportDef& r) {
+        reports::setPreviewHook([this](const reports::ReportDef& r) {
             previas.append(r.documentTitle);
             linhas.append(r.rowCount);
         });
     }
     void TearDown() override
     {
-        report::setPreviewHook({});
+        reports::setPreviewHook({});
         BancoTeste::TearDown();
     }
 
@@ -76,7 +76,7 @@ TEST_F(RelatoriosUiTest, SelectionWindowOffersTheFiltersOfItsKind)
         janela.show();
         QApplication::processEvents();
         EXPECT_EQ(janela.windowTitle(), t("Relatórios do Sistema"));
-        EXPECT_EQ(janela.Panel1->findChild<QLabel*>()->text(), relatorio::TituloSelecao(tipo));
+        EXPECT_EQ(janela.Panel1->findChild<QLabel*>()->text(), reports::TituloSelecao(tipo));
         const bool individual = tipo != 3;
         EXPECT_EQ(janela.edtPront->isVisible(), individual);
         EXPECT_EQ(janela.btnPront->isVisible(), individual);
@@ -102,13 +102,13 @@ TEST_F(RelatoriosUiTest, DischargeFilterBelongsToInternmentsOnly)
     item(&janela, "rdgTipo", 0)->click(); // Somente Internação
     EXPECT_TRUE(janela.rdgFiltro->isVisible());
     item(&janela, "rdgFiltro", 1)->click(); // Sem Alta
-    EXPECT_EQ(janela.filtro().alta, relatorio::FiltroAlta::SemAlta);
+    EXPECT_EQ(janela.filtro().alta, reports::FiltroAlta::SemAlta);
     fotografa(&janela, "chama_rel_internacao");
     item(&janela, "rdgTipo", 1)->click(); // Somente Ambulatorial
     EXPECT_FALSE(janela.rdgFiltro->isVisible());
     EXPECT_TRUE(item(&janela, "rdgFiltro", 2)->isChecked());
-    EXPECT_EQ(janela.filtro().alta, relatorio::FiltroAlta::Todos);
-    EXPECT_EQ(janela.filtro().tipo, relatorio::TipoAtendimento::SomenteAmbulatorial);
+    EXPECT_EQ(janela.filtro().alta, reports::FiltroAlta::Todos);
+    EXPECT_EQ(janela.filtro().tipo, reports::TipoAtendimento::SomenteAmbulatorial);
 }
 
 TEST_F(RelatoriosUiTest, KeyboardMovesMonthAndYearAndPrintsOrSaysThereIsNothing)
@@ -145,7 +145,7 @@ TEST_F(RelatoriosUiTest, KeyboardMovesMonthAndYearAndPrintsOrSaysThereIsNothing)
     janela.edtPront->setText(t("P9"));
     janela.btnImprimir->click();
     EXPECT_EQ(previas.size(), 1);
-    EXPECT_EQ(user.textos(), QStringList{relatorio::MensagemSemInformacoes()});
+    EXPECT_EQ(user.textos(), QStringList{reports::MensagemSemInformacoes()});
     EXPECT_TRUE(janela.isVisible());
 }
 
@@ -186,7 +186,7 @@ TEST_F(RelatoriosUiTest, PatientDayRefusesAnIncompleteCompetence)
         QTest::keyClicks(janela.MkeCmpt, t(digitado));
         user.mensagens.clear();
         janela.btnImprimir->click();
-        EXPECT_EQ(user.textos(), QStringList{relatorio::MensagemCompetenciaIncompleta()});
+        EXPECT_EQ(user.textos(), QStringList{reports::MensagemCompetenciaIncompleta()});
         EXPECT_TRUE(janela.MkeCmpt->hasFocus());
     }
     EXPECT_TRUE(previas.isEmpty());

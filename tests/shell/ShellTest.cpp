@@ -867,7 +867,7 @@ void ShellTest::errosSalvaVazioELinhaComIgual()
     user.arquivos.enqueue(log);
     janela.Salvar->click();
     QVERIFY(user.mensagens.isEmpty());
-    QCOMPARE(remessa::LeLinhas(log).last(), QStringLiteral("   000124 - ?ARIA ?"));
+    QCOMPARE(remittance::LeLinhas(log).last(), QStringLiteral("   000124 - ?ARIA ?"));
     // Cancelling writes nothing.
     janela.Salvar->click();
     QVERIFY(user.mensagens.isEmpty());

@@ -18,7 +18,7 @@ void TelaTeste::SetUp()
     criaBanco();
     dados.SQLConn.abre(parametros());
     dados.setInteracao(user);
-    report::setPreviewHook([this](const report::ReportDef& r) { relatorios.push_back(r); });
+    reports::setPreviewHook([this](const reports::ReportDef& r) { relatorios.push_back(r); });
 }
 
 void TelaTeste::TearDown()
@@ -27,7 +27,7 @@ void TelaTeste::TearDown()
         delete t.data();
     m_esperas.clear();
     delete m_janela.data();
-    report::setPreviewHook({});
+    reports::setPreviewHook({});
     for (db::ClientDataset* ds : dados.datasets())
         ds->fecha();
     dados.SQLConn.fecha();

@@ -79,7 +79,7 @@ protected:
     void fotografa(const QString& nome) const;
 
     TDataModule1 dados;
-    std::vector<report::ReportDef> relatorios; // every report previewed, in order
+    std::vector<reports::ReportDef> relatorios; // every report previewed, in order
 
 private:
     QWidget* procura(const QString& nome) const;

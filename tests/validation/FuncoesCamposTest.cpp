@@ -267,7 +267,7 @@ TEST(IdadeEmAnos, FracaoDeNoventaESeisContaMaisUmAno)
 
 TEST(DeslocaCaracteres, BaixaCadaCodigoPeloDeslocamento)
 {
-    ASSERT_EQ(remessa::DESLOCAMENTO_CONTROLE, 10);
+    ASSERT_EQ(remittance::DESLOCAMENTO_CONTROLE, 10);
     EXPECT_EQ(DeslocaCaracteres(t("C0520133")), t("9&+(&'))"));
     EXPECT_EQ(DeslocaCaracteres(t("S9")), t("I/"));
     EXPECT_EQ(DeslocaCaracteres(QString()), QString());

@@ -540,7 +540,7 @@ void Tfrm_Cad_Atend_Cons::ListarClick()
         if (ds.vazio())
             m_user.information(MensagemErro(QStringLiteral("82")));
         else
-            report::preview(TfrmRelAtendCons(LeFichaConsolidado(ds)));
+            reports::preview(TfrmRelAtendCons(LeFichaConsolidado(ds)));
     });
     ds.fecha();
 }

@@ -1100,7 +1100,7 @@ void Tfrm_Cad_Internacao::ListarClick()
             dados = LeFichaInternacao(m_dados.SQLConn, ds, pacientes);
         else
             dados.NOME_HOSP = NomeEstabelecimento(m_dados.SQLConn);
-        report::preview(Tfrm_Rel_Internacao(dados));
+        reports::preview(Tfrm_Rel_Internacao(dados));
     });
     pacientes.fecha();
 }

@@ -400,7 +400,7 @@ void Tfrm_Cad_Paciente::ListarClick()
     ClientDataset& ds = m_dados.CDS_Pacientes;
     if (!ds.ativo() || ds.vazio())
         return;
-    guard(m_user, [&] { report::preview(FichaPaciente(LeFichaPaciente(m_dados.SQLConn, ds))); });
+    guard(m_user, [&] { reports::preview(FichaPaciente(LeFichaPaciente(m_dados.SQLConn, ds))); });
 }
 
 void Tfrm_Cad_Paciente::carregaCampos()

@@ -218,7 +218,7 @@ bool TfrmExportaTexto::exporta()
 {
     // The consolidated file waits until no group is duplicated, in any month; the window
     // stays open for another try after the correction.
-    if (m_tipo == ExportacaoTexto::Consolidados && remessa::HaConsolidadosDuplicados(m_dados)) {
+    if (m_tipo == ExportacaoTexto::Consolidados && remittance::HaConsolidadosDuplicados(m_dados)) {
         m_user.information(MensagemDuplicadosTexto());
         TFrmConsolidadosDuplicados duplicados(m_dados, this);
         aplicaCorFormulario(&duplicados, m_cores.form);

@@ -117,15 +117,15 @@ void TfrmBackup::BitBtn1Click()
         return;
     }
     const db::ParametrosConexao& parametros = m_dados.SQLConn.parametros();
-    const QString database =
-        manutencao::NomeParaServico(febackup->text(), parametros.valor(QStringLiteral("Database")));
+    const QString database = maintenance::NomeParaServico(
+        febackup->text(), parametros.valor(QStringLiteral("Database")));
     const QString arquivo = QDir(QDir::fromNativeSeparators(debackup->text().trimmed()))
-                                .filePath(QLatin1String(manutencao::NOME_BACKUP_MANUAL));
+                                .filePath(QLatin1String(maintenance::NOME_BACKUP_MANUAL));
     mmbackup->clear();
     m_executando = true;
     BitBtn1->setEnabled(false);
     BitBtn2->setEnabled(false);
-    manutencao::ExecutaBackup(
+    maintenance::ExecutaBackup(
         m_user, database, arquivo, {parametros.usuarioServicos(), parametros.senhaServicos()},
         [this](const QString& linha) {
             mmbackup->appendPlainText(linha);

@@ -65,14 +65,14 @@ void Tfrm_LimpaRemessaErros::showEvent(QShowEvent* event)
 
 void Tfrm_LimpaRemessaErros::BitBtn1Click()
 {
-    const QString competencia = manutencao::CompetenciaDoCampo(MaskEdit1->displayText());
-    switch (manutencao::ExecutaRemocao(m_user, m_dados.SQLConn, competencia)) {
-    case manutencao::ResultadoRemocao::Removida:
+    const QString competencia = maintenance::CompetenciaDoCampo(MaskEdit1->displayText());
+    switch (maintenance::ExecutaRemocao(m_user, m_dados.SQLConn, competencia)) {
+    case maintenance::ResultadoRemocao::Removida:
         MaskEdit1->clear();
         MaskEdit1->setFocus();
         break;
-    case manutencao::ResultadoRemocao::Invalida:
-    case manutencao::ResultadoRemocao::Falhou:
+    case maintenance::ResultadoRemocao::Invalida:
+    case maintenance::ResultadoRemocao::Falhou:
         MaskEdit1->setFocus();
         break;
     }

@@ -113,13 +113,13 @@ void Tfrm_Restore::BitBtn1Click()
         return;
     }
     const db::ParametrosConexao parametros = m_dados.SQLConn.parametros();
-    const QString database = manutencao::NomeParaServico(
+    const QString database = maintenance::NomeParaServico(
         feRestBanco->text(), parametros.valor(QStringLiteral("Database")));
     mmRestaurar->clear();
     m_executando = true;
     BitBtn1->setEnabled(false);
     BitBtn2->setEnabled(false);
-    manutencao::ExecutaRestauracao(
+    maintenance::ExecutaRestauracao(
         m_user, QDir::fromNativeSeparators(feRestaurar->text().trimmed()), database, parametros,
         &m_dados.SQLConn, [this](const QString& linha) {
             mmRestaurar->appendPlainText(linha);

@@ -10,7 +10,7 @@ class TDataModule1;
 class UserInteraction;
 
 // The restore of a backup file into a database file, with the service's log line by line.
-// The database being replaced is never at risk: see manutencao::Restaura.
+// The database being replaced is never at risk: see maintenance::Restaura.
 class Tfrm_Restore : public QDialog
 {
     Q_OBJECT

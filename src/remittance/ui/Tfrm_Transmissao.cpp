@@ -241,10 +241,10 @@ void Tfrm_Transmissao::SpeedButton3Click()
 {
     // Step 1: the duplicates listing must be empty before anything runs.
     bool duplicados = false;
-    if (!guard(m_user, [&] { duplicados = remessa::HaConsolidadosDuplicados(m_dados); }))
+    if (!guard(m_user, [&] { duplicados = remittance::HaConsolidadosDuplicados(m_dados); }))
         return;
     if (duplicados) {
-        m_user.information(remessa::MensagemDuplicados());
+        m_user.information(remittance::MensagemDuplicados());
         guard(m_user, [&] {
             TFrmConsolidadosDuplicados janela(m_dados, this);
             aplicaCorFormulario(&janela, m_cores.form); // the form colour only
@@ -260,9 +260,10 @@ void Tfrm_Transmissao::SpeedButton3Click()
     accept();
     guard(m_user, [&] {
         if (m_validacao)
-            remessa::ValidaCompetencia(m_dados.SQLConn, m_user, mes, ano);
+            remittance::ValidaCompetencia(m_dados.SQLConn, m_user, mes, ano);
         else
-            remessa::ExecutaTransmissao(m_dados.SQLConn, m_user, m_estado, mes, ano, pastaTrabalho);
+            remittance::ExecutaTransmissao(m_dados.SQLConn, m_user, m_estado, mes, ano,
+                                           pastaTrabalho);
     });
 }
 

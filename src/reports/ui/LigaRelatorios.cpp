@@ -15,11 +15,11 @@ void ligaRelatorios(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& use
         frmMain.exibeModal(new Tfrm_Chama_Rel(dados.SQLConn, user, tipo, &frmMain));
     };
     frmMain.defineComando(QStringLiteral("mnuRelAtendAmbIndClick"),
-                          [atendimentos] { atendimentos(relatorio::Individualizados); });
+                          [atendimentos] { atendimentos(reports::Individualizados); });
     frmMain.defineComando(QStringLiteral("mnuRelAtendProcedGenericoClick"),
-                          [atendimentos] { atendimentos(relatorio::Genericos); });
+                          [atendimentos] { atendimentos(reports::Genericos); });
     frmMain.defineComando(QStringLiteral("mnuRelAtendConsolidadosClick"),
-                          [atendimentos] { atendimentos(relatorio::Consolidados); });
+                          [atendimentos] { atendimentos(reports::Consolidados); });
     frmMain.defineComando(QStringLiteral("Pacientes2Click"), [&frmMain, &dados, &user] {
         frmMain.exibeModal(new Tfrm_chamaRel_Paciente(dados.SQLConn, user, &frmMain));
     });

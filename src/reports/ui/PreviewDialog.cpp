@@ -24,7 +24,7 @@
 #include <string_view>
 #include <cmath>
 
-namespace report {
+namespace reports {
 
 namespace {
 
@@ -456,4 +456,4 @@ void installPreviewDialog(UserInteraction* user)
     setPreviewHook([user](const ReportDef& r) { previewDialog(r, nullptr, user); });
 }
 
-} // namespace report
+} // namespace reports

@@ -16,7 +16,7 @@ class QSpinBox;
 class QToolBar;
 class UserInteraction;
 
-namespace report {
+namespace reports {
 
 // The pages of a report one under the other; only the pages in view are painted, so a
 // report of thousands of pages opens at once.
@@ -107,4 +107,4 @@ void preparePrinter(QPrinter& printer, const ReportDef& report);
 // the preview offers "Salvar PDF".
 void installPreviewDialog(UserInteraction* user = nullptr);
 
-} // namespace report
+} // namespace reports

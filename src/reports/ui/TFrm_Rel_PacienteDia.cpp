@@ -57,11 +57,11 @@ TFrm_Rel_PacienteDia::TFrm_Rel_PacienteDia(db::Conexao& conexao, UserInteraction
         const QString caixa = competenciaDigitada();
         const QDate mes =
             QDate::fromString(QStringLiteral("01/") + caixa, QStringLiteral("dd/MM/yyyy"));
-        if (relatorio::CompetenciaPreenchida(caixa) && mes.isValid())
+        if (reports::CompetenciaPreenchida(caixa) && mes.isValid())
             mostraAno(mes);
     });
     guard(m_user, [this] {
-        const QDate ultimo = relatorio::UltimaCompetenciaInternacao(m_conexao);
+        const QDate ultimo = reports::UltimaCompetenciaInternacao(m_conexao);
         mostraAno(ultimo.isValid() ? ultimo : QDate::currentDate());
     });
 }
@@ -73,8 +73,7 @@ void TFrm_Rel_PacienteDia::mostraAno(const QDate& ultimo)
         GraficoMeses::Serie internacoes{
             QStringLiteral("Internações (escala à direita)"), {}, QColor(0xe9, 0x64, 0x3a)};
         QList<QDate> meses;
-        for (const relatorio::MesPacienteDia& m :
-             relatorio::PacienteDiaDozeMeses(m_conexao, ultimo)) {
+        for (const reports::MesPacienteDia& m : reports::PacienteDiaDozeMeses(m_conexao, ultimo)) {
             meses << m.mes;
             dias.valores << m.pacienteDia;
             internacoes.valores << m.internacoes;
@@ -100,13 +99,13 @@ QString TFrm_Rel_PacienteDia::competenciaDigitada() const
 void TFrm_Rel_PacienteDia::btnImprimirClick()
 {
     const QString caixa = competenciaDigitada();
-    if (!relatorio::CompetenciaPreenchida(caixa)) {
-        m_user.information(relatorio::MensagemCompetenciaIncompleta());
+    if (!reports::CompetenciaPreenchida(caixa)) {
+        m_user.information(reports::MensagemCompetenciaIncompleta());
         MkeCmpt->setFocus();
         return;
     }
     guard(m_user, [&] {
-        report::preview(
-            relatorio::RelatorioPacienteDia(relatorio::LeFigurasPacienteDia(m_conexao, caixa)));
+        reports::preview(
+            reports::RelatorioPacienteDia(reports::LeFigurasPacienteDia(m_conexao, caixa)));
     });
 }

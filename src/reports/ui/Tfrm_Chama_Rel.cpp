@@ -53,7 +53,7 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     setObjectName(QStringLiteral("frm_Chama_Rel"));
     setWindowTitle(QStringLiteral("Relatórios do Sistema"));
 
-    Panel1 = criaPainelTitulo(this, "Panel1", relatorio::TituloSelecao(tipoRelatorio));
+    Panel1 = criaPainelTitulo(this, "Panel1", reports::TituloSelecao(tipoRelatorio));
     // The caption's leading blanks indent it from the left edge.
     Panel1->findChild<QLabel*>()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -141,7 +141,7 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     empilhaPaineis(this, Panel1, Panel2, Panel3);
 
     // Only the individual reports filter by patient and type.
-    const bool individual = tipoRelatorio != relatorio::Consolidados;
+    const bool individual = tipoRelatorio != reports::Consolidados;
     for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(edtPront),
                        static_cast<QWidget*>(btnPront), static_cast<QWidget*>(rdgTipo)})
         w->setVisible(individual);
@@ -225,16 +225,16 @@ void Tfrm_Chama_Rel::btnProntClick()
     FocoSeguro(edtPront);
 }
 
-relatorio::FiltroRelatorio Tfrm_Chama_Rel::filtro() const
+reports::FiltroRelatorio Tfrm_Chama_Rel::filtro() const
 {
-    relatorio::FiltroRelatorio f;
+    reports::FiltroRelatorio f;
     f.tipoRelatorio = m_tipoRelatorio;
     f.mes = UpDown1->position();
     f.ano = UpDown2->position();
-    if (m_tipoRelatorio != relatorio::Consolidados) {
+    if (m_tipoRelatorio != reports::Consolidados) {
         f.prontuario = edtPront->text();
-        f.tipo = relatorio::TipoAtendimento(m_tipo->checkedId());
-        f.alta = relatorio::FiltroAlta(m_filtro->checkedId());
+        f.tipo = reports::TipoAtendimento(m_tipo->checkedId());
+        f.alta = reports::FiltroAlta(m_filtro->checkedId());
     }
     return f;
 }
@@ -244,19 +244,19 @@ void Tfrm_Chama_Rel::btnImprimirClick()
     guard(m_user, [this] {
         // A month of attendances takes a moment to read.
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        std::optional<report::ReportDef> definicao;
+        std::optional<reports::ReportDef> definicao;
         try {
-            definicao = relatorio::RelatorioAtendimentos(m_conexao, filtro());
+            definicao = reports::RelatorioAtendimentos(m_conexao, filtro());
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
         }
         QApplication::restoreOverrideCursor();
         if (!definicao) {
-            m_user.information(relatorio::MensagemSemInformacoes());
+            m_user.information(reports::MensagemSemInformacoes());
             return;
         }
-        report::preview(*definicao);
+        reports::preview(*definicao);
     });
 }
 

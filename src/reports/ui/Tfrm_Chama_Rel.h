@@ -29,7 +29,7 @@ public:
 
     int TipoRelatorio() const { return m_tipoRelatorio; }
     // The filter as the window holds it.
-    relatorio::FiltroRelatorio filtro() const;
+    reports::FiltroRelatorio filtro() const;
 
     void FormShow();
     void edtMesChange();

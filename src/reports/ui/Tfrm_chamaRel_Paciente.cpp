@@ -87,8 +87,8 @@ void Tfrm_chamaRel_Paciente::showEvent(QShowEvent* event)
 void Tfrm_chamaRel_Paciente::btnImprimirClick()
 {
     guard(m_user, [this] {
-        report::preview(
-            relatorio::RelatorioPacientes(m_conexao, edtPront1->text(), edtPront2->text()));
+        reports::preview(
+            reports::RelatorioPacientes(m_conexao, edtPront1->text(), edtPront2->text()));
     });
 }
 

@@ -557,7 +557,7 @@ void TfrmMain::FormShow()
 void TfrmMain::VerificaDuplicados()
 {
     // The duplicates window is wired like a menu command.
-    if (remessa::HaConsolidadosDuplicados(m_dados))
+    if (remittance::HaConsolidadosDuplicados(m_dados))
         executa(QStringLiteral("FrmConsolidadosDuplicados"));
 }
 

@@ -77,10 +77,12 @@ QString TfrmAjuda::textoLayout()
 {
     // The layouts of the remittance file come from their tables (validation/LayoutRemessa.h);
     // the version field shows the layout this program writes.
-    const remessa::CamposDetalhe& atual = remessa::LayoutDetalhe(remessa::NIVEL_LAYOUT_ATUAL);
-    const remessa::CamposDetalhe& anterior = remessa::LayoutDetalhe(remessa::NIVEL_LAYOUT_103);
-    const CampoFixo& fonte = atual[remessa::detalhe::TP_FREMU];
-    const CampoFixo& fonteAnterior = anterior[remessa::detalhe::TP_FREMU];
+    const remittance::CamposDetalhe& atual =
+        remittance::LayoutDetalhe(remittance::NIVEL_LAYOUT_ATUAL);
+    const remittance::CamposDetalhe& anterior =
+        remittance::LayoutDetalhe(remittance::NIVEL_LAYOUT_103);
+    const CampoFixo& fonte = atual[remittance::detalhe::TP_FREMU];
+    const CampoFixo& fonteAnterior = anterior[remittance::detalhe::TP_FREMU];
     QString texto = QStringLiteral(
         "ARQUIVO DE REMESSA (ORV)\n"
         "========================\n"
@@ -102,9 +104,9 @@ QString TfrmAjuda::textoLayout()
         "\n"
         "REGISTRO 1 - CABEÇALHO\n"
         "Campo           Posição Tamanho Conteúdo\n");
-    texto += DescreveLayout(remessa::LayoutCabecalho(), false, QStringLiteral("12/13"))
+    texto += DescreveLayout(remittance::LayoutCabecalho(), false, QStringLiteral("12/13"))
                  .join(QLatin1Char('\n'))
-                 .arg(remessa::VERSAO_LAYOUT);
+                 .arg(remittance::VERSAO_LAYOUT);
     texto += QStringLiteral("\n"
                             "\n"
                             "REGISTROS 2, 4 E 5 - DETALHE (%1 caracteres)\n"

@@ -136,5 +136,5 @@ void Tfrm_Erros::SalvarClick()
         for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next())
             linhas.append(b.text());
     }
-    guard(m_user, [&] { remessa::GravaListagem(caminho, linhas); });
+    guard(m_user, [&] { remittance::GravaListagem(caminho, linhas); });
 }
