@@ -5,10 +5,7 @@
 #include "maintenance/ui/LigaManutencao.h"
 #include "refdata/ui/LigaRefdata.h"
 #include "remittance/EstadoRemessa.h"
-#include "remittance/ImportaRemessa.h"
-#include "remittance/ui/TFrmConsolidadosDuplicados.h"
-#include "remittance/ui/TFrmConsultarRemessas.h"
-#include "remittance/ui/Tfrm_Transmissao.h"
+#include "remittance/ui/LigaRemessa.h"
 #include "reports/ui/LigaRelatorios.h"
 #include "reports/ui/PreviewDialog.h"
 #include "shell/Aplicacao.h"
@@ -21,44 +18,7 @@
 #include "shell/ui/QtInteraction.h"
 #include "shell/ui/TfrmSplash.h"
 
-#include <QFrame>
-
 #include <cstdio>
-
-namespace {
-
-// The remittance commands: export, import, duplicates, consultation of the statistics. They share
-// the run state of the last export or import, which the protocol reprint reads.
-void ligaRemessa(TfrmMain& frmMain, TDataModule1& dados, UserInteraction& user,
-                 EstadoRemessa& estado)
-{
-    frmMain.defineComando(QStringLiteral("GerarArquivoparaEnvio1Click"), [&] {
-        frmMain.exibeModal(new Tfrm_Transmissao(dados, user, estado, frmMain.Cores, &frmMain));
-    });
-    frmMain.defineComando(QStringLiteral("ValidarCompetencia1Click"), [&] {
-        auto* tela = new Tfrm_Transmissao(dados, user, estado, frmMain.Cores, &frmMain);
-        tela->modoValidacao();
-        frmMain.exibeModal(tela);
-    });
-    frmMain.defineComando(QStringLiteral("FrmConsolidadosDuplicados"), [&] {
-        // The duplicates window gets the form colour only.
-        auto* janela = new TFrmConsolidadosDuplicados(dados, &frmMain);
-        aplicaCorFormulario(janela, frmMain.Cores.form);
-        frmMain.exibeModal(janela, false);
-    });
-    frmMain.defineComando(QStringLiteral("ImportaArquivoORV40201Click"),
-                          [&] { remittance::EscolheEImportaRemessa(dados, user, estado); });
-    auto consulta = [&](int tag) {
-        auto* tela = new TFrmConsultarRemessas(dados.SQLConn, estado, user, tag, &frmMain);
-        marcaPainel(tela->Panel1);
-        frmMain.exibeModal(tela);
-    };
-    frmMain.defineComando(QStringLiteral("Estatstica1Click"), [consulta] { consulta(0); });
-    frmMain.defineComando(QStringLiteral("RemessasGeradasEstatstica1Click"),
-                          [consulta] { consulta(1); });
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {

@@ -8,10 +8,12 @@
 
 #include "../reports/PdfTexto.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -633,6 +635,22 @@ TEST_F(InternacaoUiTest, TheListMarksRowsNotSentAndTheSummaryLocatesThem)
     Q_EMIT resumo->doubleClicked(resumo->model()->index(1, 0));
     EXPECT_EQ(dados.Cds_Internacao.texto("PROC_REA"), "0301010072");
     EXPECT_EQ(modelo->index(grade->currentIndex().row(), 9).data().toString(), "0301010072");
+    // Every title shows whole, and Tab leaves the list (its rows are chosen whole).
+    for (QTableView* g : {grade, resumo})
+        for (int i = 0; i < g->horizontalHeader()->count(); ++i)
+            EXPECT_GE(g->horizontalHeader()->sectionSize(i),
+                      g->horizontalHeader()->sectionSizeHint(i))
+                << g->objectName().toStdString() << " " << i;
+    grade->setFocus();
+    tecla(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grade);
+    // From the key box, Down reaches the rows found and Enter alters the current one.
+    enter("NOME", "P2");
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(foco(), "DBGrid1");
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(pagina(), 1);
 }
 
 TEST_F(InternacaoUiTest, DeleteAsksWithTheRowAndTheSheetPrintsIt)

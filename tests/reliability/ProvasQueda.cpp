@@ -139,6 +139,17 @@ QProcess* inicia(const QString& pasta, const QStringList& args)
     return p;
 }
 
+// Waits for the process to end; one still running after `segundos` is killed (a child stuck
+// on a lock the killed one left would otherwise hold the whole run). False when killed.
+bool terminaEm(QProcess& p, int segundos)
+{
+    if (p.waitForFinished(segundos * 1000) || p.state() == QProcess::NotRunning)
+        return true;
+    p.kill();
+    p.waitForFinished(5000);
+    return false;
+}
+
 // Runs the command to its end; its output when it fails.
 bool executa(const QString& pasta, const QStringList& args, QString* saida = nullptr,
              double* segundos = nullptr)
@@ -146,12 +157,14 @@ bool executa(const QString& pasta, const QStringList& args, QString* saida = nul
     QElapsedTimer relogio;
     relogio.start();
     std::unique_ptr<QProcess> p(inicia(pasta, args));
-    p->waitForFinished(-1);
+    const bool terminou = terminaEm(*p, 600);
     if (segundos)
         *segundos = relogio.elapsed() / 1000.0;
     if (saida)
         *saida = QString::fromLocal8Bit(p->readAll());
-    return p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    if (!terminou && saida)
+        saida->prepend(t("(still running after 10 minutes: killed)\n"));
+    return terminou && p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
 }
 
 // gfix's full validation: what it counted as errors, empty when none. Its warnings (pages
@@ -163,7 +176,8 @@ QString valida(const QString& banco, QString* avisos)
     gfix.setProcessChannelMode(QProcess::MergedChannels);
     gfix.start(t("gfix"), {t("-v"), t("-full"), t("-user"), p.valor(t("User_Name")), t("-password"),
                            p.valor(t("Password")), banco});
-    gfix.waitForFinished(-1);
+    if (!terminaEm(gfix, 120))
+        return t("gfix did not finish in 2 minutes (a lock left behind?)");
     const QString saida = QString::fromLocal8Bit(gfix.readAll()).trimmed();
     if (gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0)
         return saida.isEmpty() ? t("gfix failed") : saida;

@@ -4,6 +4,13 @@
 #include "db/DataModule1.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "entry/ui/LigaEntrada.h"
+#include "interchange/ui/LigaInterchange.h"
+#include "maintenance/ui/LigaManutencao.h"
+#include "refdata/ui/LigaRefdata.h"
+#include "remittance/EstadoRemessa.h"
+#include "remittance/ui/LigaRemessa.h"
+#include "reports/ui/LigaRelatorios.h"
 #include "remittance/ArquivoTexto.h"
 #include "shell/ConsultaSql.h"
 #include "shell/Corrida.h"
@@ -30,6 +37,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -97,6 +105,7 @@ class ShellTest : public QObject
 private Q_SLOTS:
     void regraDaEdicao();
     void menuDaEdicaoHospitalar();
+    void programaLigaCadaEntradaVisivel();
     void formatosSoMudamComPonto();
     void saidaPedeConfirmacao_data();
     void saidaPedeConfirmacao();
@@ -213,6 +222,36 @@ void ShellTest::menuDaEdicaoHospitalar()
     QCOMPARE(janela.painelStatus(1), QStringLiteral("DATA"));
     QCOMPARE(janela.painelStatus(2), QDate::currentDate().toString("dd/MM/yyyy") + "  ");
     QCOMPARE(janela.painelStatus(6), QStringLiteral("15/05/2015"));
+}
+
+void ShellTest::programaLigaCadaEntradaVisivel()
+{
+    // Wired as the program wires it, every entry and tool button this edition shows opens a
+    // window: a menu row whose command nobody registers would stay grey.
+    Programa p;
+    TfrmMain janela(p.dados, p.user);
+    EstadoRemessa estado;
+    ligaRemessa(janela, p.dados, p.user, estado);
+    ligaEntrada(janela, p.dados, p.user);
+    ligaManutencao(janela, p.dados, p.user);
+    ligaRelatorios(janela, p.dados, p.user);
+    ligaInterchange(janela, p.dados, p.user);
+    ligaRefdata(janela, p.dados, p.user);
+    int entradas = 0;
+    for (QAction* a : janela.findChildren<QAction*>()) {
+        if (a->isSeparator() || a->menu())
+            continue;
+        if (!a->isVisible())
+            continue; // the other edition's
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+        ++entradas;
+    }
+    QCOMPARE(entradas, 44);
+    // Every tool button too ("Relatório de Internações" has no action in this edition).
+    const auto botoes = janela.Panel_orv01->findChildren<QToolButton*>();
+    QCOMPARE(botoes.size(), 16);
+    for (QToolButton* b : botoes)
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
 }
 
 void ShellTest::formatosSoMudamComPonto()
@@ -774,18 +813,25 @@ void ShellTest::consultaMostraDatasETitulos()
     // A date without a time of day shows as dd/MM/yyyy, the rest as read; the answer is the
     // value read. The titles are the columns' names, in bold white.
     Programa p;
-    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), DT date, HORA date)"));
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), DT date, HORA date, "
+                             "DESCRICAO_DA_FONTE_PAGADORA int)"));
     p.executa(QStringLiteral("insert into PESQUISA values ('1', '2013-05-31', "
-                             "'2013-05-31 14:25:00')"));
+                             "'2013-05-31 14:25:00', 7)"));
     TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
     QAbstractItemModelTester tester(consulta.DBGrid1->model(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
-    consulta.defineComando(QStringLiteral("select CODIGO, DT, HORA from PESQUISA"));
+    consulta.defineComando(
+        QStringLiteral("select CODIGO, DT, HORA, DESCRICAO_DA_FONTE_PAGADORA from PESQUISA"));
     consulta.Chave1 = QStringLiteral("CODIGO");
     consulta.show();
     QTest::keyClicks(consulta.Edit1, QStringLiteral("1"));
     const QAbstractItemModel* m = consulta.DBGrid1->model();
-    QCOMPARE(m->columnCount(), 3);
+    QCOMPARE(m->columnCount(), 4);
+    // Every title shows whole, however long the column's name.
+    const QHeaderView* titulos = consulta.DBGrid1->horizontalHeader();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2(titulos->sectionSize(i) >= titulos->sectionSizeHint(i),
+                 qPrintable(QString::number(i)));
     QCOMPARE(m->headerData(1, Qt::Horizontal).toString(), QStringLiteral("DT"));
     QVERIFY(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     QCOMPARE(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
@@ -831,6 +877,17 @@ void ShellTest::consultaTeclas()
     QTest::keyClick(consulta.OK, Qt::Key_Return);
     QVERIFY(!consulta.isVisible());
     QCOMPARE(consulta.valorCampo(QStringLiteral("CODIGO")).toString(), QStringLiteral("7"));
+
+    // Escape, from the value or from the grid, gives no answer: the field stays as it was.
+    for (bool daGrade : {false, true}) {
+        consulta.show();
+        QVERIFY(QTest::qWaitForWindowActive(&consulta));
+        if (daGrade)
+            consulta.DBGrid1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!consulta.isVisible());
+        QVERIFY(consulta.valorCampo(QStringLiteral("CODIGO")).isNull());
+    }
 }
 
 void ShellTest::errosSalvaVazioELinhaComIgual()

@@ -166,6 +166,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->verticalHeader()->hide();
+    DBGrid2->verticalHeader()->setDefaultSectionSize(20);
     DBGrid2->setStyleSheet(
         QStringLiteral("QTableView { background-color: palette(tooltip-base); }"));
     auto* listaLayout = new QVBoxLayout(lista);
@@ -563,6 +564,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
                         {QStringLiteral("DIAG_PRI"), QStringLiteral("Diag.Pri")},
                         {QStringLiteral("DIAG_SEC"), QStringLiteral("Diag.Sec")}});
     DBGrid2->setModel(resumo);
+    alargaParaTitulos(DBGrid2);
     DBGrid2->horizontalHeader()->resizeSection(3, 260);
     connect(DBGrid2, &QTableView::doubleClicked, this, &Tfrm_Cad_Internacao::DBGrid2DblClick);
     connect(&m_dados.CDS_Resumo_Internacoes, &ClientDataset::estadoMudou, this, [this] {

@@ -35,6 +35,8 @@ TFrmConsolidadosDuplicados::TFrmConsolidadosDuplicados(TDataModule1& dados, QWid
     DBGrid1->setModel(m_modelo);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whole rows: Tab leaves the grid instead of walking its cells.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->resizeColumnsToContents();

@@ -91,6 +91,8 @@ TFrmConsultarRemessas::TFrmConsultarRemessas(db::Conexao& conexao, const EstadoR
     DBGRemessa->setModel(m_modelo);
     DBGRemessa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGRemessa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whole rows: Tab leaves the grid instead of walking its cells.
+    DBGRemessa->setTabKeyNavigation(false);
     DBGRemessa->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGRemessa->verticalHeader()->hide();
     DBGRemessa->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

@@ -115,6 +115,158 @@ QIcon iconeBotao(const QString& marca, const QColor& cor)
     return QIcon(pix);
 }
 
+// The menu bar, entry by entry in the order shown. `nivel` 0 is the bar itself, 1 the entries
+// of its menus, 2 those of their submenus. An entry with a command is enabled once the command
+// is registered (defineComando); entries of the other edition have none and stay disabled.
+// The tag is the edition rule's (AplicaEdicao).
+enum TipoEntrada
+{
+    Menu,
+    Entrada,
+    Separador
+};
+
+struct EntradaMenu
+{
+    int nivel;
+    TipoEntrada tipo;
+    const char* nome = ""; // object name
+    const char* texto = "";
+    int tag = 0;
+    const char* comando = nullptr;
+};
+
+const EntradaMenu menuPrincipal[] = {
+    {0, Menu, "Cadastros1", "&Cadastros", 3},
+    {1, Entrada, "Hospital1", "Estabelecimento de Saúde", 1, "Hospital1Click"},
+    {1, Entrada, "Estabelecimentos1", "Estabelecimentos", 2, nullptr},
+    {1, Entrada, "Gestor1", "Gestor", 2, nullptr},
+    {1, Entrada, "Pacientes1", "Pacientes", 1, "Pacientes1Click"},
+    {1, Entrada, "Internao1", "Atendimento Individualizado", 1, "Internao1Click"},
+    {1, Entrada, "AltadePacientes1", "Alta Internação", 1, "AltadePacientes1Click"},
+    {1, Entrada, "AtendimentoConsolidado1", "Atendimento Consolidado", 0,
+     "AtendimentoConsolidado1Click"},
+    {0, Menu, "Consultas1", "C&onsultas", 3},
+    {1, Menu, "RemessasRecebidas1", "Remessas Recebidas", 3},
+    {2, Entrada, "Estatstica1", "Estatística", 3, "Estatstica1Click"},
+    {2, Entrada, "Todas1", "Todas", 2, nullptr},
+    {2, Entrada, "Importadas1", "Importadas", 2, nullptr},
+    {1, Entrada, "MovimentosNaoEnviados1", "Movimentos que não enviaram a ORV", 2, nullptr},
+    {1, Entrada, "TREG1", "TREG", 2, nullptr},
+    {1, Separador},
+    {1, Entrada, "CID1", "CID", 3, "CID1Click"},
+    {1, Entrada, "TiposdeAltas1", "Tipos de Altas", 3, "TiposdeAltas1Click"},
+    {1, Entrada, "Procedimentos1", "Procedimentos", 3, "Procedimentos1Click"},
+    {1, Entrada, "Municpios1", "Municípios", 3, "Municpios1Click"},
+    {1, Entrada, "FontesdeRemunerao1", "Fontes de Remuneração", 3, "FontesdeRemunerao1Click"},
+    {1, Entrada, "Operadoras1", "Operadoras", 3, "Operadoras1Click"},
+    {1, Separador},
+    {1, Entrada, "RemessasGeradasEstatstica1", "Remessas Geradas - Estatística", 0,
+     "RemessasGeradasEstatstica1Click"},
+    {1, Entrada, "TREGAdeso1", "TREG Adesão", 0, "TREGAdeso1Click"},
+    {0, Menu, "Envio1", "&Envio", 3},
+    {1, Entrada, "GerarArquivoparaEnvio1", "Gerar Arquivo para Envio", 1,
+     "GerarArquivoparaEnvio1Click"},
+    {1, Entrada, "ValidarCompetencia1", "Validar Competência", 1, "ValidarCompetencia1Click"},
+    {1, Entrada, "ImportaArquivoORV40201", "Importa Arquivo", 1, "ImportaArquivoORV40201Click"},
+    {1, Entrada, "Compactacao1", "Compactação", 2, nullptr},
+    {1, Menu, "ImportacaoGestor1", "Importação", 2},
+    {2, Entrada, "ImportaEstabelecimento1", "Estabelecimento", 2, nullptr},
+    {2, Entrada, "ImportaRegional1", "Regional", 2, nullptr},
+    {1, Entrada, "CargaOracle1", "Carga Oracle", 2, nullptr},
+    {0, Menu, "Relatorios1", "&Relatórios", 3},
+    {1, Entrada, "mnuRelAtendAmbInd", "Atendimentos Individualizados", 1, "mnuRelAtendAmbIndClick"},
+    {1, Entrada, "mnuRelAtendConsolidados", "Atendimentos Consolidados", 0,
+     "mnuRelAtendConsolidadosClick"},
+    {1, Entrada, "mnuRelAtendProcedGenerico", "Atendimentos com Procedimentos Genéricos", 1,
+     "mnuRelAtendProcedGenericoClick"},
+    {1, Entrada, "Pacientes2", "Pacientes", 1, "Pacientes2Click"},
+    {1, Entrada, "PacienteDia1", "Paciente-Dia", 0, "PacienteDia1Click"},
+    {1, Entrada, "RelErros1", "Erros", 2, nullptr},
+    {1, Entrada, "RelInternacoes1", "Internações", 2, nullptr},
+    {1, Menu, "RelPacientesGestor1", "Pacientes", 2},
+    {2, Entrada, "RelPacCompetencia1", "Competência", 2, nullptr},
+    {2, Entrada, "RelPacProntuario1", "Prontuário", 2, nullptr},
+    {2, Entrada, "RelPacResumo1", "Resumo", 2, nullptr},
+    {0, Menu, "Manutencao1", "&Manutenção", 3},
+    {1, Entrada, "Backup1", "Backup", 3, "Backup1Click"},
+    {1, Entrada, "Restore1", "Restore", 3, "Restore1Click"},
+    {1, Menu, "Atualizacoes1", "Atualizações", 3},
+    {2, Entrada, "Procedimentos2", "Procedimentos", 3, "Procedimentos2Click"},
+    {2, Entrada, "Operadoras2", "Operadoras", 3, "Operadoras2Click"},
+    {2, Entrada, "CID2", "CID", 3, "CID2Click"},
+    {2, Entrada, "MotivodaAlta1", "&Motivo da Alta", 0, "MotivodaAlta1Click"},
+    {2, Entrada, "Municpio1", "Municípios", 3, "Municpio1Click"},
+    {2, Entrada, "kavadesao", "Treg Adesão", 0, "kavadesaoClick"},
+    {2, Entrada, "TregLocal1", "Treg Local", 2, nullptr},
+    {2, Entrada, "TregValidos1", "Treg Válidos", 2, nullptr},
+    {1, Menu, "Importacao1", "Importação", 3},
+    {2, Entrada, "ImportaPacientes1", "Pacientes", 0, "ImportaPacientes1Click"},
+    {2, Entrada, "AtendimentoIndividualizado1", "Atendimento Individualizado", 0,
+     "AtendimentoIndividualizado1Click"},
+    {2, Entrada, "AtendimentoConsolidado4", "Atendimento Consolidado", 0,
+     "AtendimentoConsolidado4Click"},
+    {2, Entrada, "ImportaInternacao1", "Internação (Antigo sistema ORV01)", 0,
+     "ImportaInternacao1Click"},
+    {2, Separador},
+    {1, Menu, "Exportacao1", "Exportação", 3},
+    {2, Entrada, "Pacientes3", "Pacientes", 1, "Pacientes3Click"},
+    {2, Entrada, "Internaes2", "Atendimento Individualizado", 1, "Internaes2Click"},
+    {2, Entrada, "AtendimentoConsolidados1", "Atendimento Consolidado", 0,
+     "AtendimentoConsolidados1Click"},
+    {1, Entrada, "RemessaComErro", "Remove Competência", 3, "RemessaComErroClick"},
+    {1, Entrada, "Configurcoaes1", "Configurações", 3, "Configurcoaes1Click"},
+    {1, Entrada, "BarradeFerramentas1", "Exibe Barra de Ferramentas", 3,
+     "BarradeFerramentas1Click"},
+    {0, Menu, "Ajuda1", "A&juda", 1},
+    {1, Entrada, "LayoutdaORV1", "Layout da ORVA", 1, "LayoutdaORV1Click"},
+    {1, Entrada, "UltimasAlteraes1", "Ultimas Alterações", 1, "UltimasAlteraes1Click"},
+    {0, Entrada, "Sair1", "&Sair", 3, "Sair1Click"},
+    {0, Entrada, "Sobre1", "So&bre", 3, "Sobre1Click"},
+};
+
+// The tool panel of this edition, left to right: object name, hint, command, image.
+struct BotaoFerramenta
+{
+    const char* nome;
+    const char* dica;
+    const char* comando; // nullptr: no command in this edition
+    const char* marca;
+    QColor cor;
+};
+
+const BotaoFerramenta botoesFerramentas[] = {
+    {"SpBPacientes", "Cadastro de Pacientes", "Pacientes1Click", "Pa", QColor(0x1F, 0x5F, 0xA8)},
+    {"SpBHospital", "Cadastro de Hospital", "Hospital1Click", "H+", QColor(0xB0, 0x20, 0x20)},
+    {"SpBProcedimentos", "Tabela de Procedimentos", "Procedimentos1Click", "Pr",
+     QColor(0x2E, 0x7D, 0x32)},
+    {"SpBTiposAlta", "Tabela de Tipos de Alta", "TiposdeAltas1Click", "TA",
+     QColor(0x2E, 0x7D, 0x32)},
+    {"SpBFontes", "Tabela de Fontes de Remuneração", "FontesdeRemunerao1Click", "FR",
+     QColor(0x2E, 0x7D, 0x32)},
+    {"SpBMunicipios", "Tabela de Munícipios", "Municpios1Click", "Mu", QColor(0x2E, 0x7D, 0x32)},
+    {"SpBOperadoras", "Tabela de Operadoras", "Operadoras1Click", "Op", QColor(0x2E, 0x7D, 0x32)},
+    {"SpBRestore", "Restaura Arquivo de Backup", "Restore1Click", "Re", QColor(0x6A, 0x1B, 0x9A)},
+    {"SpBBackup", "Backup do Sistema", "Backup1Click", "Bk", QColor(0x6A, 0x1B, 0x9A)},
+    {"SpBRelInternacoes", "Relatório de Internações", nullptr, "RI", QColor(0x8D, 0x6E, 0x1E)},
+    {"SpBGeraOrv", "Gera Arquivo ORV", "GerarArquivoparaEnvio1Click", "ORV",
+     QColor(0xC6, 0x5A, 0x00)},
+    {"SpBRelPacientes", "Relatório de Pacientes", "Pacientes2Click", "RP",
+     QColor(0x8D, 0x6E, 0x1E)},
+    {"SpBInternacoes", "Cadastro de Internações", "Internao1Click", "In", QColor(0x1F, 0x5F, 0xA8)},
+    {"SpBCid", "Tabela de Cadastro Internacional de Doenças", "CID1Click", "CID",
+     QColor(0x2E, 0x7D, 0x32)},
+    {"SpBAlta", "Cadastro de Alta Internação", "AltadePacientes1Click", "Al",
+     QColor(0x1F, 0x5F, 0xA8)},
+    {"SpBsair", "Sair do sistema", "SpBsairClick", "X", QColor(0x50, 0x50, 0x50)},
+};
+
+// Leaving stays possible while a long run is in progress.
+bool saiDoSistema(const QString& comando)
+{
+    return comando == QLatin1String("Sair1Click") || comando == QLatin1String("SpBsairClick");
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(TDataModule1& dados, UserInteraction& user, QWidget* parent)
@@ -186,9 +338,8 @@ TfrmMain::~TfrmMain()
 void TfrmMain::corridaMudou(bool emAndamento)
 {
     for (auto g = m_gatilhos.cbegin(); g != m_gatilhos.cend(); ++g) {
-        const bool saida =
-            g.key() == QLatin1String("Sair1Click") || g.key() == QLatin1String("SpBsairClick");
-        const bool habilitado = m_comandos.contains(g.key()) && (saida || !emAndamento);
+        const bool habilitado =
+            m_comandos.contains(g.key()) && (saiDoSistema(g.key()) || !emAndamento);
         for (QObject* gatilho : g.value()) {
             if (auto* a = qobject_cast<QAction*>(gatilho))
                 a->setEnabled(habilitado);
@@ -234,148 +385,37 @@ void TfrmMain::criaMenu()
     MainMenu1 = named<QMenuBar>(this, "MainMenu1");
     setMenuBar(MainMenu1);
 
-    const auto submenu = [this](QWidget* pai, const char* nome, const QString& texto, int t) {
-        auto* m = new QMenu(texto, pai);
-        m->setObjectName(QLatin1String(nome) + QStringLiteral("_Menu"));
-        m->menuAction()->setObjectName(QLatin1String(nome));
-        m->menuAction()->setProperty(propriedadeTag, t);
-        if (auto* barra = qobject_cast<QMenuBar*>(pai))
-            barra->addMenu(m);
-        else
-            static_cast<QMenu*>(pai)->addMenu(m);
-        return m;
-    };
-    // handler: the slot's name; the entry's object name is the handler without "Click".
-    const auto item = [this](QWidget* pai, const QString& texto, int t, const char* handler,
-                             void (TfrmMain::*slot)() = nullptr) {
-        QAction* a = new QAction(texto, pai);
-        QString nome = QLatin1String(handler);
-        if (nome.endsWith(QLatin1String("Click")))
-            nome.chop(5);
-        a->setObjectName(nome);
-        a->setProperty(propriedadeTag, t);
-        pai->addAction(a);
-        if (slot) {
-            connect(a, &QAction::triggered, this, slot);
-            m_gatilhos[QLatin1String(handler)].append(a);
-            a->setEnabled(false);
-        } else {
-            a->setEnabled(false); // the other edition's entries
+    // The menu open at each level; level 0 is the bar.
+    QWidget* aberto[3] = {MainMenu1, nullptr, nullptr};
+    for (const EntradaMenu& e : menuPrincipal) {
+        QWidget* pai = aberto[e.nivel];
+        if (e.tipo == Separador) {
+            static_cast<QMenu*>(pai)->addSeparator();
+            continue;
         }
-        return a;
-    };
-
-    QMenu* cad = submenu(MainMenu1, "Cadastros1", QStringLiteral("&Cadastros"), 3);
-    item(cad, QStringLiteral("Estabelecimento de Saúde"), 1, "Hospital1Click",
-         &TfrmMain::Hospital1Click);
-    item(cad, QStringLiteral("Estabelecimentos"), 2, "Estabelecimentos1");
-    item(cad, QStringLiteral("Gestor"), 2, "Gestor1");
-    item(cad, QStringLiteral("Pacientes"), 1, "Pacientes1Click", &TfrmMain::Pacientes1Click);
-    item(cad, QStringLiteral("Atendimento Individualizado"), 1, "Internao1Click",
-         &TfrmMain::Internao1Click);
-    item(cad, QStringLiteral("Alta Internação"), 1, "AltadePacientes1Click",
-         &TfrmMain::AltadePacientes1Click);
-    item(cad, QStringLiteral("Atendimento Consolidado"), 0, "AtendimentoConsolidado1Click",
-         &TfrmMain::AtendimentoConsolidado1Click);
-
-    QMenu* con = submenu(MainMenu1, "Consultas1", QStringLiteral("C&onsultas"), 3);
-    QMenu* recebidas = submenu(con, "RemessasRecebidas1", QStringLiteral("Remessas Recebidas"), 3);
-    item(recebidas, QStringLiteral("Estatística"), 3, "Estatstica1Click",
-         &TfrmMain::Estatstica1Click);
-    item(recebidas, QStringLiteral("Todas"), 2, "Todas1");
-    item(recebidas, QStringLiteral("Importadas"), 2, "Importadas1");
-    item(con, QStringLiteral("Movimentos que não enviaram a ORV"), 2, "MovimentosNaoEnviados1");
-    item(con, QStringLiteral("TREG"), 2, "TREG1");
-    con->addSeparator();
-    item(con, QStringLiteral("CID"), 3, "CID1Click", &TfrmMain::CID1Click);
-    item(con, QStringLiteral("Tipos de Altas"), 3, "TiposdeAltas1Click",
-         &TfrmMain::TiposdeAltas1Click);
-    item(con, QStringLiteral("Procedimentos"), 3, "Procedimentos1Click",
-         &TfrmMain::Procedimentos1Click);
-    item(con, QStringLiteral("Municípios"), 3, "Municpios1Click", &TfrmMain::Municpios1Click);
-    item(con, QStringLiteral("Fontes de Remuneração"), 3, "FontesdeRemunerao1Click",
-         &TfrmMain::FontesdeRemunerao1Click);
-    item(con, QStringLiteral("Operadoras"), 3, "Operadoras1Click", &TfrmMain::Operadoras1Click);
-    con->addSeparator();
-    item(con, QStringLiteral("Remessas Geradas - Estatística"), 0,
-         "RemessasGeradasEstatstica1Click", &TfrmMain::RemessasGeradasEstatstica1Click);
-    item(con, QStringLiteral("TREG Adesão"), 0, "TREGAdeso1Click", &TfrmMain::TREGAdeso1Click);
-
-    QMenu* env = submenu(MainMenu1, "Envio1", QStringLiteral("&Envio"), 3);
-    item(env, QStringLiteral("Gerar Arquivo para Envio"), 1, "GerarArquivoparaEnvio1Click",
-         &TfrmMain::GerarArquivoparaEnvio1Click);
-    item(env, QStringLiteral("Validar Competência"), 1, "ValidarCompetencia1Click",
-         &TfrmMain::ValidarCompetencia1Click);
-    item(env, QStringLiteral("Importa Arquivo"), 1, "ImportaArquivoORV40201Click",
-         &TfrmMain::ImportaArquivoORV40201Click);
-    item(env, QStringLiteral("Compactação"), 2, "Compactacao1");
-    QMenu* impGestor = submenu(env, "ImportacaoGestor1", QStringLiteral("Importação"), 2);
-    item(impGestor, QStringLiteral("Estabelecimento"), 2, "ImportaEstabelecimento1");
-    item(impGestor, QStringLiteral("Regional"), 2, "ImportaRegional1");
-    item(env, QStringLiteral("Carga Oracle"), 2, "CargaOracle1");
-
-    QMenu* rel = submenu(MainMenu1, "Relatorios1", QStringLiteral("&Relatórios"), 3);
-    item(rel, QStringLiteral("Atendimentos Individualizados"), 1, "mnuRelAtendAmbIndClick",
-         &TfrmMain::mnuRelAtendAmbIndClick);
-    item(rel, QStringLiteral("Atendimentos Consolidados"), 0, "mnuRelAtendConsolidadosClick",
-         &TfrmMain::mnuRelAtendConsolidadosClick);
-    item(rel, QStringLiteral("Atendimentos com Procedimentos Genéricos"), 1,
-         "mnuRelAtendProcedGenericoClick", &TfrmMain::mnuRelAtendProcedGenericoClick);
-    item(rel, QStringLiteral("Pacientes"), 1, "Pacientes2Click", &TfrmMain::Pacientes2Click);
-    item(rel, QStringLiteral("Paciente-Dia"), 0, "PacienteDia1Click", &TfrmMain::PacienteDia1Click);
-    item(rel, QStringLiteral("Erros"), 2, "RelErros1");
-    item(rel, QStringLiteral("Internações"), 2, "RelInternacoes1");
-    QMenu* relPac = submenu(rel, "RelPacientesGestor1", QStringLiteral("Pacientes"), 2);
-    item(relPac, QStringLiteral("Competência"), 2, "RelPacCompetencia1");
-    item(relPac, QStringLiteral("Prontuário"), 2, "RelPacProntuario1");
-    item(relPac, QStringLiteral("Resumo"), 2, "RelPacResumo1");
-
-    QMenu* man = submenu(MainMenu1, "Manutencao1", QStringLiteral("&Manutenção"), 3);
-    item(man, QStringLiteral("Backup"), 3, "Backup1Click", &TfrmMain::Backup1Click);
-    item(man, QStringLiteral("Restore"), 3, "Restore1Click", &TfrmMain::Restore1Click);
-    QMenu* atu = submenu(man, "Atualizacoes1", QStringLiteral("Atualizações"), 3);
-    item(atu, QStringLiteral("Procedimentos"), 3, "Procedimentos2Click",
-         &TfrmMain::Procedimentos2Click);
-    item(atu, QStringLiteral("Operadoras"), 3, "Operadoras2Click", &TfrmMain::Operadoras2Click);
-    item(atu, QStringLiteral("CID"), 3, "CID2Click", &TfrmMain::CID2Click);
-    item(atu, QStringLiteral("&Motivo da Alta"), 0, "MotivodaAlta1Click",
-         &TfrmMain::MotivodaAlta1Click);
-    item(atu, QStringLiteral("Municípios"), 3, "Municpio1Click", &TfrmMain::Municpio1Click);
-    item(atu, QStringLiteral("Treg Adesão"), 0, "kavadesaoClick", &TfrmMain::kavadesaoClick);
-    item(atu, QStringLiteral("Treg Local"), 2, "TregLocal1");
-    item(atu, QStringLiteral("Treg Válidos"), 2, "TregValidos1");
-    QMenu* imp = submenu(man, "Importacao1", QStringLiteral("Importação"), 3);
-    item(imp, QStringLiteral("Pacientes"), 0, "ImportaPacientes1Click",
-         &TfrmMain::ImportaPacientes1Click);
-    item(imp, QStringLiteral("Atendimento Individualizado"), 0, "AtendimentoIndividualizado1Click",
-         &TfrmMain::AtendimentoIndividualizado1Click);
-    item(imp, QStringLiteral("Atendimento Consolidado"), 0, "AtendimentoConsolidado4Click",
-         &TfrmMain::AtendimentoConsolidado4Click);
-    item(imp, QStringLiteral("Internação (Antigo sistema ORV01)"), 0, "ImportaInternacao1Click",
-         &TfrmMain::ImportaInternacao1Click);
-    imp->addSeparator();
-    imp->setSeparatorsCollapsible(false); // the submenu ends with its separator
-    QMenu* exp = submenu(man, "Exportacao1", QStringLiteral("Exportação"), 3);
-    item(exp, QStringLiteral("Pacientes"), 1, "Pacientes3Click", &TfrmMain::Pacientes3Click);
-    item(exp, QStringLiteral("Atendimento Individualizado"), 1, "Internaes2Click",
-         &TfrmMain::Internaes2Click);
-    item(exp, QStringLiteral("Atendimento Consolidado"), 0, "AtendimentoConsolidados1Click",
-         &TfrmMain::AtendimentoConsolidados1Click);
-    item(man, QStringLiteral("Remove Competência"), 3, "RemessaComErroClick",
-         &TfrmMain::RemessaComErroClick);
-    item(man, QStringLiteral("Configurações"), 3, "Configurcoaes1Click",
-         &TfrmMain::Configurcoaes1Click);
-    item(man, QStringLiteral("Exibe Barra de Ferramentas"), 3, "BarradeFerramentas1Click",
-         &TfrmMain::BarradeFerramentas1Click);
-
-    QMenu* aju = submenu(MainMenu1, "Ajuda1", QStringLiteral("A&juda"), 1);
-    item(aju, QStringLiteral("Layout da ORVA"), 1, "LayoutdaORV1Click",
-         &TfrmMain::LayoutdaORV1Click);
-    item(aju, QStringLiteral("Ultimas Alterações"), 1, "UltimasAlteraes1Click",
-         &TfrmMain::UltimasAlteraes1Click);
-
-    item(MainMenu1, QStringLiteral("&Sair"), 3, "Sair1Click", &TfrmMain::Sair1Click);
-    item(MainMenu1, QStringLiteral("So&bre"), 3, "Sobre1Click", &TfrmMain::Sobre1Click);
+        const QString nome = QLatin1String(e.nome);
+        const QString texto = QString::fromUtf8(e.texto);
+        QAction* acao;
+        if (e.tipo == Menu) {
+            auto* m = new QMenu(texto, pai);
+            m->setObjectName(nome + QStringLiteral("_Menu"));
+            // Separators stay where the table puts them, even at the end of a submenu.
+            m->setSeparatorsCollapsible(false);
+            acao = m->menuAction();
+            aberto[e.nivel + 1] = m;
+        } else {
+            acao = new QAction(texto, pai);
+            acao->setEnabled(false);
+            if (e.comando) {
+                const QString comando = QLatin1String(e.comando);
+                connect(acao, &QAction::triggered, this, [this, comando] { executa(comando); });
+                m_gatilhos[comando].append(acao);
+            }
+        }
+        acao->setObjectName(nome);
+        acao->setProperty(propriedadeTag, e.tag);
+        pai->addAction(acao);
+    }
 }
 
 void TfrmMain::criaPaineis()
@@ -391,50 +431,7 @@ void TfrmMain::criaPaineis()
     auto* l1 = new QHBoxLayout(Panel_orv01);
     l1->setContentsMargins(0, 0, 0, 0);
     l1->setSpacing(1);
-    struct Botao
-    {
-        const char* nome;
-        const char* dica;
-        const char* handler; // empty: no action
-        void (TfrmMain::*slot)();
-        const char* marca;
-        QColor cor;
-    };
-    const Botao botoes[] = {
-        {"SpBPacientes", "Cadastro de Pacientes", "Pacientes1Click", &TfrmMain::Pacientes1Click,
-         "Pa", QColor(0x1F, 0x5F, 0xA8)},
-        {"SpBHospital", "Cadastro de Hospital", "Hospital1Click", &TfrmMain::Hospital1Click, "H+",
-         QColor(0xB0, 0x20, 0x20)},
-        {"SpBProcedimentos", "Tabela de Procedimentos", "Procedimentos1Click",
-         &TfrmMain::Procedimentos1Click, "Pr", QColor(0x2E, 0x7D, 0x32)},
-        {"SpBTiposAlta", "Tabela de Tipos de Alta", "TiposdeAltas1Click",
-         &TfrmMain::TiposdeAltas1Click, "TA", QColor(0x2E, 0x7D, 0x32)},
-        {"SpBFontes", "Tabela de Fontes de Remuneração", "FontesdeRemunerao1Click",
-         &TfrmMain::FontesdeRemunerao1Click, "FR", QColor(0x2E, 0x7D, 0x32)},
-        {"SpBMunicipios", "Tabela de Munícipios", "Municpios1Click", &TfrmMain::Municpios1Click,
-         "Mu", QColor(0x2E, 0x7D, 0x32)},
-        {"SpBOperadoras", "Tabela de Operadoras", "Operadoras1Click", &TfrmMain::Operadoras1Click,
-         "Op", QColor(0x2E, 0x7D, 0x32)},
-        {"SpBRestore", "Restaura Arquivo de Backup", "Restore1Click", &TfrmMain::Restore1Click,
-         "Re", QColor(0x6A, 0x1B, 0x9A)},
-        {"SpBBackup", "Backup do Sistema", "Backup1Click", &TfrmMain::Backup1Click, "Bk",
-         QColor(0x6A, 0x1B, 0x9A)},
-        {"SpBRelInternacoes", "Relatório de Internações", "", nullptr, "RI",
-         QColor(0x8D, 0x6E, 0x1E)},
-        {"SpBGeraOrv", "Gera Arquivo ORV", "GerarArquivoparaEnvio1Click",
-         &TfrmMain::GerarArquivoparaEnvio1Click, "ORV", QColor(0xC6, 0x5A, 0x00)},
-        {"SpBRelPacientes", "Relatório de Pacientes", "Pacientes2Click", &TfrmMain::Pacientes2Click,
-         "RP", QColor(0x8D, 0x6E, 0x1E)},
-        {"SpBInternacoes", "Cadastro de Internações", "Internao1Click", &TfrmMain::Internao1Click,
-         "In", QColor(0x1F, 0x5F, 0xA8)},
-        {"SpBCid", "Tabela de Cadastro Internacional de Doenças", "CID1Click", &TfrmMain::CID1Click,
-         "CID", QColor(0x2E, 0x7D, 0x32)},
-        {"SpBAlta", "Cadastro de Alta Internação", "AltadePacientes1Click",
-         &TfrmMain::AltadePacientes1Click, "Al", QColor(0x1F, 0x5F, 0xA8)},
-        {"SpBsair", "Sair do sistema", "SpBsairClick", &TfrmMain::SpBsairClick, "X",
-         QColor(0x50, 0x50, 0x50)},
-    };
-    for (const Botao& b : botoes) {
+    for (const BotaoFerramenta& b : botoesFerramentas) {
         auto* botao = named<QToolButton>(Panel_orv01, b.nome);
         botao->setAutoRaise(true);
         botao->setIcon(iconeBotao(QLatin1String(b.marca), b.cor));
@@ -443,9 +440,10 @@ void TfrmMain::criaPaineis()
         botao->setToolTip(QString::fromUtf8(b.dica));
         botao->setStatusTip(QString::fromUtf8(b.dica));
         botao->setFocusPolicy(Qt::NoFocus);
-        if (b.slot) {
-            connect(botao, &QToolButton::clicked, this, b.slot);
-            m_gatilhos[QLatin1String(b.handler)].append(botao);
+        if (b.comando) {
+            const QString comando = QLatin1String(b.comando);
+            connect(botao, &QToolButton::clicked, this, [this, comando] { executa(comando); });
+            m_gatilhos[comando].append(botao);
             botao->setEnabled(false);
         }
         l1->addWidget(botao);
@@ -504,8 +502,7 @@ void TfrmMain::executa(const QString& handler)
         return;
     // During a run only leaving is possible (a shortcut met between two repaints of the
     // progress window starts nothing else).
-    if (Corrida::emAndamento() && handler != QLatin1String("Sair1Click")
-        && handler != QLatin1String("SpBsairClick"))
+    if (Corrida::emAndamento() && !saiDoSistema(handler))
         return;
     const std::function<void()> acao = *comando;
     guard(m_user, acao);
@@ -649,186 +646,4 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         Corrida::pedeInterrupcao();
     event->accept();
     Q_EMIT encerrando();
-}
-
-// The handlers of the menu entries and tool buttons.
-void TfrmMain::Hospital1Click()
-{
-    executa(QStringLiteral("Hospital1Click"));
-}
-void TfrmMain::Pacientes1Click()
-{
-    executa(QStringLiteral("Pacientes1Click"));
-}
-void TfrmMain::Internao1Click()
-{
-    executa(QStringLiteral("Internao1Click"));
-}
-void TfrmMain::AltadePacientes1Click()
-{
-    executa(QStringLiteral("AltadePacientes1Click"));
-}
-void TfrmMain::AtendimentoConsolidado1Click()
-{
-    executa(QStringLiteral("AtendimentoConsolidado1Click"));
-}
-void TfrmMain::Estatstica1Click()
-{
-    executa(QStringLiteral("Estatstica1Click"));
-}
-void TfrmMain::CID1Click()
-{
-    executa(QStringLiteral("CID1Click"));
-}
-void TfrmMain::TiposdeAltas1Click()
-{
-    executa(QStringLiteral("TiposdeAltas1Click"));
-}
-void TfrmMain::Procedimentos1Click()
-{
-    executa(QStringLiteral("Procedimentos1Click"));
-}
-void TfrmMain::Municpios1Click()
-{
-    executa(QStringLiteral("Municpios1Click"));
-}
-void TfrmMain::FontesdeRemunerao1Click()
-{
-    executa(QStringLiteral("FontesdeRemunerao1Click"));
-}
-void TfrmMain::Operadoras1Click()
-{
-    executa(QStringLiteral("Operadoras1Click"));
-}
-void TfrmMain::RemessasGeradasEstatstica1Click()
-{
-    executa(QStringLiteral("RemessasGeradasEstatstica1Click"));
-}
-void TfrmMain::TREGAdeso1Click()
-{
-    executa(QStringLiteral("TREGAdeso1Click"));
-}
-void TfrmMain::GerarArquivoparaEnvio1Click()
-{
-    executa(QStringLiteral("GerarArquivoparaEnvio1Click"));
-}
-void TfrmMain::ValidarCompetencia1Click()
-{
-    executa(QStringLiteral("ValidarCompetencia1Click"));
-}
-void TfrmMain::ImportaArquivoORV40201Click()
-{
-    executa(QStringLiteral("ImportaArquivoORV40201Click"));
-}
-void TfrmMain::mnuRelAtendAmbIndClick()
-{
-    executa(QStringLiteral("mnuRelAtendAmbIndClick"));
-}
-void TfrmMain::mnuRelAtendConsolidadosClick()
-{
-    executa(QStringLiteral("mnuRelAtendConsolidadosClick"));
-}
-void TfrmMain::mnuRelAtendProcedGenericoClick()
-{
-    executa(QStringLiteral("mnuRelAtendProcedGenericoClick"));
-}
-void TfrmMain::Pacientes2Click()
-{
-    executa(QStringLiteral("Pacientes2Click"));
-}
-void TfrmMain::PacienteDia1Click()
-{
-    executa(QStringLiteral("PacienteDia1Click"));
-}
-void TfrmMain::Backup1Click()
-{
-    executa(QStringLiteral("Backup1Click"));
-}
-void TfrmMain::Restore1Click()
-{
-    executa(QStringLiteral("Restore1Click"));
-}
-void TfrmMain::Procedimentos2Click()
-{
-    executa(QStringLiteral("Procedimentos2Click"));
-}
-void TfrmMain::Operadoras2Click()
-{
-    executa(QStringLiteral("Operadoras2Click"));
-}
-void TfrmMain::CID2Click()
-{
-    executa(QStringLiteral("CID2Click"));
-}
-void TfrmMain::MotivodaAlta1Click()
-{
-    executa(QStringLiteral("MotivodaAlta1Click"));
-}
-void TfrmMain::Municpio1Click()
-{
-    executa(QStringLiteral("Municpio1Click"));
-}
-void TfrmMain::kavadesaoClick()
-{
-    executa(QStringLiteral("kavadesaoClick"));
-}
-void TfrmMain::ImportaPacientes1Click()
-{
-    executa(QStringLiteral("ImportaPacientes1Click"));
-}
-void TfrmMain::AtendimentoIndividualizado1Click()
-{
-    executa(QStringLiteral("AtendimentoIndividualizado1Click"));
-}
-void TfrmMain::AtendimentoConsolidado4Click()
-{
-    executa(QStringLiteral("AtendimentoConsolidado4Click"));
-}
-void TfrmMain::ImportaInternacao1Click()
-{
-    executa(QStringLiteral("ImportaInternacao1Click"));
-}
-void TfrmMain::Pacientes3Click()
-{
-    executa(QStringLiteral("Pacientes3Click"));
-}
-void TfrmMain::Internaes2Click()
-{
-    executa(QStringLiteral("Internaes2Click"));
-}
-void TfrmMain::AtendimentoConsolidados1Click()
-{
-    executa(QStringLiteral("AtendimentoConsolidados1Click"));
-}
-void TfrmMain::RemessaComErroClick()
-{
-    executa(QStringLiteral("RemessaComErroClick"));
-}
-void TfrmMain::Configurcoaes1Click()
-{
-    executa(QStringLiteral("Configurcoaes1Click"));
-}
-void TfrmMain::BarradeFerramentas1Click()
-{
-    executa(QStringLiteral("BarradeFerramentas1Click"));
-}
-void TfrmMain::LayoutdaORV1Click()
-{
-    executa(QStringLiteral("LayoutdaORV1Click"));
-}
-void TfrmMain::UltimasAlteraes1Click()
-{
-    executa(QStringLiteral("UltimasAlteraes1Click"));
-}
-void TfrmMain::Sair1Click()
-{
-    executa(QStringLiteral("Sair1Click"));
-}
-void TfrmMain::Sobre1Click()
-{
-    executa(QStringLiteral("Sobre1Click"));
-}
-void TfrmMain::SpBsairClick()
-{
-    executa(QStringLiteral("SpBsairClick"));
 }

@@ -67,53 +67,6 @@ Q_SIGNALS:
     // The close was confirmed: the program ends (the event loop is left, nothing more is shown).
     void encerrando();
 
-public Q_SLOTS:
-    void Hospital1Click();
-    void Pacientes1Click();
-    void Internao1Click();
-    void AltadePacientes1Click();
-    void AtendimentoConsolidado1Click();
-    void Estatstica1Click();
-    void CID1Click();
-    void TiposdeAltas1Click();
-    void Procedimentos1Click();
-    void Municpios1Click();
-    void FontesdeRemunerao1Click();
-    void Operadoras1Click();
-    void RemessasGeradasEstatstica1Click();
-    void TREGAdeso1Click();
-    void GerarArquivoparaEnvio1Click();
-    void ValidarCompetencia1Click();
-    void ImportaArquivoORV40201Click();
-    void mnuRelAtendAmbIndClick();
-    void mnuRelAtendConsolidadosClick();
-    void mnuRelAtendProcedGenericoClick();
-    void Pacientes2Click();
-    void PacienteDia1Click();
-    void Backup1Click();
-    void Restore1Click();
-    void Procedimentos2Click();
-    void Operadoras2Click();
-    void CID2Click();
-    void MotivodaAlta1Click();
-    void Municpio1Click();
-    void kavadesaoClick();
-    void ImportaPacientes1Click();
-    void AtendimentoIndividualizado1Click();
-    void AtendimentoConsolidado4Click();
-    void ImportaInternacao1Click();
-    void Pacientes3Click();
-    void Internaes2Click();
-    void AtendimentoConsolidados1Click();
-    void RemessaComErroClick();
-    void Configurcoaes1Click();
-    void BarradeFerramentas1Click();
-    void LayoutdaORV1Click();
-    void UltimasAlteraes1Click();
-    void Sair1Click();
-    void Sobre1Click();
-    void SpBsairClick();
-
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,7 @@
 #include "shell/ui/ModeloGrade.h"
 
+#include <algorithm>
+
 #include "db/DatasetModel.h"
 
 #include <QBrush>
@@ -93,5 +95,13 @@ ModeloGrade* instalaModeloGrade(QTableView* grade, QAbstractItemModel* fonte)
                        " border: 0px; border-right: 1px solid #5A7AAE; }"));
     QObject::connect(titulos, &QHeaderView::sectionClicked, modelo,
                      [modelo](int coluna) { modelo->OrdenaGrade(coluna); });
+    alargaParaTitulos(grade);
     return modelo;
+}
+
+void alargaParaTitulos(QTableView* grade)
+{
+    QHeaderView* titulos = grade->horizontalHeader();
+    for (int i = 0; i < titulos->count(); ++i)
+        titulos->resizeSection(i, std::max(titulos->sectionSize(i), titulos->sectionSizeHint(i)));
 }

@@ -43,3 +43,6 @@ private:
 
 // Makes a view show its data through a ModeloGrade and sort on title clicks.
 ModeloGrade* instalaModeloGrade(QTableView* grade, QAbstractItemModel* fonte);
+
+// Widens every column narrower than its title, so that no title is cut.
+void alargaParaTitulos(QTableView* grade);

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "shell/ConsultaSql.h"
 #include "base/Guard.h"
+#include "shell/ui/ModeloGrade.h"
 #include "shell/ui/Named.h"
 #include "validation/FuncoesCampos.h"
 
@@ -123,6 +124,8 @@ TF_ConsultaQuery::TF_ConsultaQuery(db::Conexao& conexao, UserInteraction& user, 
     DBGrid1 = named<QTableView>(this, "DBGrid1");
     DBGrid1->setModel(m_resultado);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whole rows: Tab leaves the grid instead of walking its cells.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
@@ -178,6 +181,7 @@ void TF_ConsultaQuery::defineComando(const QString& sql)
 void TF_ConsultaQuery::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    m_desistiu = false;
     m_preenchendo = true;
     ChaveIndice->clear();
     ChaveIndice->addItems({Chave1.left(20), Chave2.left(20), Chave3.left(20)});
@@ -211,9 +215,17 @@ void TF_ConsultaQuery::CriaQuery()
         QFont negrito = DBGrid1->font();
         negrito.setBold(true);
         m_resultado->carrega(std::move(colunas), std::move(valores), negrito);
+        alargaParaTitulos(DBGrid1); // a long column name shows whole
         if (m_resultado->rowCount() > 0)
             DBGrid1->setCurrentIndex(m_resultado->index(0, 0));
     });
+}
+
+void TF_ConsultaQuery::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        m_desistiu = true;
+    QDialog::keyPressEvent(event);
 }
 
 int TF_ConsultaQuery::linhas() const
@@ -230,7 +242,7 @@ QVariant TF_ConsultaQuery::valorCampo(const QString& coluna) const
             c = i;
     }
     const QModelIndex atual = DBGrid1->currentIndex();
-    if (c < 0 || !atual.isValid())
+    if (c < 0 || !atual.isValid() || m_desistiu)
         return QVariant();
     return m_resultado->index(atual.row(), c).data(Qt::UserRole);
 }

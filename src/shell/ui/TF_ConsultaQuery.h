@@ -16,8 +16,9 @@ class Conexao;
 
 // The search window of every code field (F2). The caller sets the caption, the base
 // statement (Memo1), the keys Chave1 to Chave3, ChaveNumerica and TemWhere, runs exec(),
-// and reads the answer with valorCampo(): whatever row is current when the window closes,
-// however it was closed. The list is filtered again at every keystroke.
+// and reads the answer with valorCampo(): whatever row is current when the window closes
+// ("OK", a double click, the close box). Escape closes it without an answer: the caller's
+// field stays as it was. The list is filtered again at every keystroke.
 //
 //     TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
 //     consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV600"));
@@ -41,7 +42,8 @@ public:
     QString ChaveNumerica;
     bool TemWhere = false;
 
-    // The column of the current row of the result (Tb_Consulta); null when there is none.
+    // The column of the current row of the result (Tb_Consulta); null when there is none or
+    // the window was left with Escape.
     QVariant valorCampo(const QString& coluna) const;
     int linhas() const;
     QString comandoAtual() const { return m_comando; } // the statement last run
@@ -59,6 +61,7 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* event) override;
 
 private:
@@ -67,4 +70,5 @@ private:
     ResultadoConsulta* m_resultado; // Tb_Consulta
     QString m_comando;
     bool m_preenchendo = false;
+    bool m_desistiu = false; // left with Escape
 };

@@ -19,6 +19,38 @@
 
 #include <cmath>
 
+namespace {
+
+// Down in the key box goes to the rows found: a search, Down and Enter alter a row without
+// walking through the buttons.
+class DesceParaLista : public QObject
+{
+public:
+    DesceParaLista(QTableView* lista, QObject* pai)
+        : QObject(pai)
+        , m_lista(lista)
+    {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* tecla = static_cast<QKeyEvent*>(event);
+            if (tecla->key() == Qt::Key_Down && tecla->modifiers() == Qt::NoModifier
+                && m_lista->isEnabled() && m_lista->model() && m_lista->model()->rowCount() > 0) {
+                m_lista->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, event);
+    }
+
+private:
+    QTableView* m_lista;
+};
+
+} // namespace
+
 Tfrm_Cad_Padrao::Tfrm_Cad_Padrao(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -64,10 +96,13 @@ Tfrm_Cad_Padrao::Tfrm_Cad_Padrao(QWidget* parent)
 
     DBGrid1 = named<QTableView>(this, "DBGrid1");
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Whole rows: Tab leaves the grid instead of walking its cells.
+    DBGrid1->setTabKeyNavigation(false);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->verticalHeader()->setDefaultSectionSize(20);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    NOME->installEventFilter(new DesceParaLista(DBGrid1, this));
 
     m_corpo = new QVBoxLayout;
     m_corpo->setContentsMargins(6, 6, 6, 6);
