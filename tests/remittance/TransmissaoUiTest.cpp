@@ -98,6 +98,12 @@ TEST_F(TransmissaoUiTest, MonthAndYearAreTypedOrSteppedWithTheArrowKeys)
     QTest::keyClick(tela.edtAno, Qt::Key_Down);
     EXPECT_EQ(tela.edtAno->text(), t("2012"));
     EXPECT_EQ(tela.UpDown2->position(), 2012);
+    // Tab goes from the month to the year, past the arrows.
+    tela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+    tela.edtMes->setFocus();
+    QTest::keyClick(tela.edtMes, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tela.edtAno);
 
     // A month typed and not yet left is the one exported.
     tela.pastaTrabalho = pasta();

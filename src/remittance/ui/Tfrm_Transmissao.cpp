@@ -36,9 +36,12 @@ UpDownEdit::UpDownEdit(QLineEdit* associado, int minimo, int maximo, QWidget* pa
     m_acima->setArrowType(Qt::UpArrow);
     m_abaixo = new QToolButton(this);
     m_abaixo->setArrowType(Qt::DownArrow);
+    // The arrows are for the mouse; the keyboard moves the value with Up and Down, and Tab
+    // goes from the field straight to the next one.
     for (QToolButton* b : {m_acima, m_abaixo}) {
         b->setFixedSize(18, 12);
         b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

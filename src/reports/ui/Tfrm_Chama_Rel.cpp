@@ -148,11 +148,6 @@ Tfrm_Chama_Rel::Tfrm_Chama_Rel(db::Conexao& conexao, UserInteraction& user, int 
     rdgFiltro->setVisible(false);
     resize(620, individual ? 330 : 170);
 
-    // The arrows are for the mouse; the keyboard moves the values with Up and Down.
-    for (UpDownEdit* u : {UpDown1, UpDown2}) {
-        u->botaoAcima()->setFocusPolicy(Qt::NoFocus);
-        u->botaoAbaixo()->setFocusPolicy(Qt::NoFocus);
-    }
     setTabOrder(edtMes, edtAno);
     setTabOrder(edtAno, edtPront);
     setTabOrder(edtPront, btnPront);
