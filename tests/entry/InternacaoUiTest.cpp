@@ -443,6 +443,7 @@ TEST_F(InternacaoUiTest, AMissingPatientIsRegisteredFromTheAttendance)
     EXPECT_EQ(mensagens(), QStringList());
     EXPECT_EQ(pagina(), 1);
     EXPECT_EQ(texto("PRONTUARIO"), "P9");
+    EXPECT_EQ(texto("DBEdit1"), "JOANA PEREIRA"); // the new patient's name at once
     EXPECT_EQ(escalar("select NOME || '/' || SEXO || '/' || UF from DORV200 where PRONT = 'P9'")
                   .toString(),
               "JOANA PEREIRA/F/SP");

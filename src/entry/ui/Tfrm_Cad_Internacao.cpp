@@ -1895,6 +1895,9 @@ void Tfrm_Cad_Internacao::PacienteSalvarClick()
             return;
         }
         mostraPagina(PaginaAtendimento);
+        // Set again on the attendance, so that its patient's name is read now that the
+        // patient exists.
+        m_dados.Cds_Internacao.setValue(QStringLiteral("PRONT"), ProntuarioNovo);
         PRONTUARIO->setText(ProntuarioNovo);
         atualizaDescricoes();
         FocoSeguro(PRONTUARIO);
