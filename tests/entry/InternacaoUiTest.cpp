@@ -575,7 +575,16 @@ TEST_F(InternacaoUiTest, DeathReasonsTakeACertificateAndCancelKeepsTheIntensiveC
     EXPECT_EQ(mensagens(), QStringList{MensagemErro("15")});
     EXPECT_EQ(foco(), "DOC_OBITO");
     digita("DOC_OBITO", "123456789");
-    digita("Cod_Alta", "12");
+    // The reason from its lookup (F2, as the field's hint says).
+    digita("Cod_Alta", "");
+    naProximaJanela([&](QDialog& consulta) {
+        EXPECT_EQ(consulta.windowTitle(), "Consulta Tabela da DORV700");
+        digita("Edit1", "MELHORADO");
+        tecla(Qt::Key_Return, Qt::NoModifier, 4);
+    });
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(texto("Cod_Alta"), "12");
+    EXPECT_EQ(foco(), "Cod_Alta");
     clica("btnAlta_Salvar");
     EXPECT_EQ(mensagens(), QStringList{MensagemErro("14")});
 

@@ -680,6 +680,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
 
     // Patient page behaviour.
     aoF2(codmun, [this] { ConsultaMunicipio(); });
+    aoF2(Cod_Alta, [this] { ConsultaMotivo(); }); // as its hint says
     navegaComEnter(codmun);
     connect(SpeedButton2, &QToolButton::clicked, this, &Tfrm_Cad_Internacao::ConsultaMunicipio);
     aoSair(codmun, [this](QWidget* destino) { codmunExit(destino); });
