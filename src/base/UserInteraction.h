@@ -28,6 +28,12 @@ public:
         (void)nomeProposto;
         return saveFileName(caption, filter);
     }
+    // A question whose Yes deletes a record: on screen "Não" is the default answer, so that
+    // an Enter pressed by habit keeps the record.
+    virtual bool PerguntaExclusao(const QString& title, const QString& text)
+    {
+        return Pergunta(title, text);
+    }
     // The caption of the progress window of the next run ("Progresso da Exportação").
     virtual void progressCaption(const QString& caption) { (void)caption; }
 };

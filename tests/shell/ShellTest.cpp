@@ -140,6 +140,7 @@ private Q_SLOTS:
     void corridaDesabilitaComandosEPerguntaAoSair();
     void progressoUmaJanelaPorCorrida();
     void caixaRepetidaMostradaUmaVez();
+    void exclusaoTemNaoComoPadrao();
     void errosAbreNoInicio();
     void traducoesDoQt();
     void sinalEncerraProgramaEmOrdem();
@@ -1128,6 +1129,29 @@ void ShellTest::caixaRepetidaMostradaUmaVez()
     QCOMPARE(textos,
              (QStringList{QStringLiteral("O banco de dados está em uso por outro programa."),
                           QStringLiteral("Outra mensagem")}));
+}
+
+void ShellTest::exclusaoTemNaoComoPadrao()
+{
+    // Enter on a deletion question keeps the record; on any other question it answers Yes.
+    QtInteraction user;
+    QStringList padroes;
+    QTimer enter;
+    enter.setInterval(10);
+    connect(&enter, &QTimer::timeout, [&] {
+        if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            for (QAbstractButton* b : caixa->buttons())
+                if (auto* botao = qobject_cast<QPushButton*>(b); botao && botao->isDefault())
+                    padroes.append(botao->text());
+            QTest::keyClick(caixa, Qt::Key_Return);
+        }
+    });
+    enter.start();
+    QVERIFY(!user.PerguntaExclusao(QStringLiteral("Excluir Paciente"),
+                                   QStringLiteral("Deseja Realmente Deletar esse Registro?")));
+    QVERIFY(user.Pergunta(QStringLiteral("Incluir Paciente"),
+                          QStringLiteral("Prontuário Não existe!\rDeseja Cadastrar Agora?")));
+    QCOMPARE(padroes, (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim")}));
 }
 
 void ShellTest::errosAbreNoInicio()

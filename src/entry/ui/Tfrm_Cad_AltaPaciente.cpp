@@ -715,9 +715,10 @@ void Tfrm_Cad_AltaPaciente::ExcluirAltaClick()
         Pesquisa();
         return;
     }
-    if (!m_user.Pergunta(QStringLiteral("Excluir Alta"),
-                         QStringLiteral("A alta do paciente selecionado será excluída. Confirma "
-                                        "a exclusão?")))
+    if (!m_user.PerguntaExclusao(
+            QStringLiteral("Excluir Alta"),
+            QStringLiteral("A alta do paciente selecionado será excluída. Confirma "
+                           "a exclusão?")))
         return;
     const bool excluida = guard(m_user, [&] {
         m_dados.EditaRegistro(ds);

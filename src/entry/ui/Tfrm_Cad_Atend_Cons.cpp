@@ -512,7 +512,7 @@ void Tfrm_Cad_Atend_Cons::DeletarClick()
         + QStringLiteral("Quantidade:") + campo("NU_QUANTIDADE") + QStringLiteral("\r")
         + QStringLiteral("Fonte Remu: ") + campo("FONTE_REMU") + QStringLiteral("\r")
         + QStringLiteral("Reg. RSO:") + campo("REG_OPS") + QStringLiteral("\r");
-    if (!m_user.Pergunta(QStringLiteral("Excluir Atendimento Consolidado"), texto))
+    if (!m_user.PerguntaExclusao(QStringLiteral("Excluir Atendimento Consolidado"), texto))
         return;
     guard(m_user, [&] { m_dados.ExcluiConsolidado(); });
     selecionaLinhaAtual();

@@ -1081,7 +1081,7 @@ void Tfrm_Cad_Internacao::DeletarClick()
         + QStringLiteral("RegRso:") + campo("REG_OPS") + cr + cr + QStringLiteral("VONN:")
         + campo("NU_VONN") + cr + cr + QStringLiteral("Cnpj:") + campo("CNPJ_OPS") + cr + cr
         + QStringLiteral("COD.BEN:") + campo("COD_BEN") + cr;
-    if (!m_user.Pergunta(QStringLiteral("Excluir Internação"), texto))
+    if (!m_user.PerguntaExclusao(QStringLiteral("Excluir Internação"), texto))
         return;
     const QVariant id = ds.value(QStringLiteral("ID_INTERNACAO"));
     guard(m_user, [&] { m_dados.ExcluiAtendimento(id); });

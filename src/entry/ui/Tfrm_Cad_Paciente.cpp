@@ -388,8 +388,8 @@ void Tfrm_Cad_Paciente::DeletarClick()
                                               "essa operação novamente"));
             return;
         }
-        if (m_user.Pergunta(QStringLiteral("Excluir Paciente"),
-                            QStringLiteral("Deseja Realmente Deletar esse Registro?")))
+        if (m_user.PerguntaExclusao(QStringLiteral("Excluir Paciente"),
+                                    QStringLiteral("Deseja Realmente Deletar esse Registro?")))
             m_dados.ExcluiRegistro(ds);
     });
     selecionaLinhaAtual();

@@ -28,7 +28,8 @@ QString linhas(QString texto)
 }
 
 int caixa(bool encerrando, QWidget* parent, QMessageBox::Icon icone, const QString& titulo,
-          const QString& texto, QMessageBox::StandardButtons botoes)
+          const QString& texto, QMessageBox::StandardButtons botoes,
+          QMessageBox::StandardButton padrao = QMessageBox::NoButton)
 {
     // A run that was asked to stop goes no further than its next question.
     Corrida::verifica();
@@ -41,6 +42,8 @@ int caixa(bool encerrando, QWidget* parent, QMessageBox::Icon icone, const QStri
         sim->setText(QStringLiteral("&Sim"));
     if (QAbstractButton* nao = box.button(QMessageBox::No))
         nao->setText(QStringLiteral("&Não"));
+    if (padrao != QMessageBox::NoButton)
+        box.setDefaultButton(padrao);
     const int resposta = box.exec();
     Corrida::verifica();
     return resposta;
@@ -114,6 +117,14 @@ bool QtInteraction::Pergunta(const QString& title, const QString& text)
 {
     const int r = caixa(m_encerrando, dona(), QMessageBox::Question, title, text,
                         QMessageBox::Yes | QMessageBox::No);
+    QApplication::beep();
+    return r == QMessageBox::Yes;
+}
+
+bool QtInteraction::PerguntaExclusao(const QString& title, const QString& text)
+{
+    const int r = caixa(m_encerrando, dona(), QMessageBox::Question, title, text,
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     QApplication::beep();
     return r == QMessageBox::Yes;
 }

@@ -29,6 +29,7 @@ public:
     void MostraAviso(const QString& text) override;
     void MostraErro(const QString& text) override;
     bool Pergunta(const QString& title, const QString& text) override;
+    bool PerguntaExclusao(const QString& title, const QString& text) override;
     QString openFileName(const QString& caption, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& filter) override;
     QString escolheArquivoGravacao(const QString& caption, const QString& filter,
