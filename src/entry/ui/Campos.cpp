@@ -178,6 +178,14 @@ void navegaComEnter(QWidget* controle, bool setas)
     f->setas = setas;
 }
 
+void ordemComEnter(const QList<QWidget*>& ordem)
+{
+    for (int i = 1; i < ordem.size(); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    for (QWidget* w : ordem)
+        navegaComEnter(w);
+}
+
 void aoSair(QWidget* campo, std::function<void(QWidget*)> verificacao)
 {
     filtro(campo)->saida = std::move(verificacao);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class QLabel;
@@ -24,6 +26,9 @@ void restringe(QLineEdit* campo, Aceita aceita, bool maiusculas = false);
 // Enter moves to the next control of the tab order; on a button it presses it. With
 // setas, Down also moves to the next control and Up to the previous one.
 void navegaComEnter(QWidget* controle, bool setas = true);
+
+// The controls take this tab order, and Enter (with the arrows) moves along it.
+void ordemComEnter(const QList<QWidget*>& ordem);
 
 // Runs when the field loses the focus to another control of its window (not when the
 // window itself is left for a message box). destino: the control taking the focus.

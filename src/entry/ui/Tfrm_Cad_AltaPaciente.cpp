@@ -5,7 +5,7 @@
 #include "db/DbError.h"
 #include "entry/ConsultasCadastro.h"
 #include "entry/ui/Campos.h"
-#include "base/AlreadyReported.h"
+#include "entry/ui/Formulario.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
@@ -29,30 +29,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using db::ClientDataset;
 
 namespace {
 
 const QString DATA = QStringLiteral("dd/MM/yyyy");
-
-QDate dataDe(const QVariant& valor)
-{
-    if (valor.isNull())
-        return QDate();
-    return valor.typeId() == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
-}
-
-void defineDica(QWidget* w, const QString& dica)
-{
-    w->setToolTip(dica.section(QStringLiteral(" | "), 0, 0));
-    w->setStatusTip(dica);
-}
 
 void editavel(QLineEdit* campo)
 {
@@ -100,15 +88,9 @@ Tfrm_Cad_AltaPaciente::Tfrm_Cad_AltaPaciente(TDataModule1& dados, UserInteractio
     Listar->setEnabled(false);
     Deletar->setText(QStringLiteral("Excluir Alta"));
 
-    // Page 0: the list; page 1: the discharge.
-    Notebook1 = named<QStackedWidget>(this, "Notebook1");
-    layout()->removeWidget(DBGrid1);
-    Notebook1->addWidget(DBGrid1);
-    auto* pagina = named<QWidget>(Notebook1, "PaginaEdicao");
-    Notebook1->addWidget(pagina);
-    corpo()->setContentsMargins(0, 0, 0, 0);
-    corpo()->addWidget(Notebook1);
-    static_cast<QVBoxLayout*>(layout())->setStretchFactor(corpo(), 1);
+    // Page 1: the discharge.
+    ignoraEscape();
+    QWidget* pagina = criaPaginas();
 
     const int letra = fontMetrics().horizontalAdvance(QLatin1Char('W'));
     const auto campo = [&](const char* nome, int largura, int maximo) {
@@ -213,34 +195,15 @@ Tfrm_Cad_AltaPaciente::Tfrm_Cad_AltaPaciente(TDataModule1& dados, UserInteractio
     }
     gNasc->setColumnStretch(2, 1);
 
-    Salvar = named<QPushButton>(pagina, "Salvar");
-    Salvar->setText(QStringLiteral("&Salvar"));
-    Salvar->setToolTip(QStringLiteral("Salva Alterações"));
-    Cancelar = named<QPushButton>(pagina, "Cancelar");
-    Cancelar->setText(QStringLiteral("&Cancelar"));
-    Cancelar->setToolTip(QStringLiteral("Cancela Alterações"));
-    for (QPushButton* b : {Salvar, Cancelar})
-        b->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Salvar);
-    botoes->addWidget(Cancelar);
-    auto* paginaLayout = new QVBoxLayout(pagina);
-    paginaLayout->setContentsMargins(24, 18, 24, 18);
-    paginaLayout->addLayout(grade);
-    paginaLayout->addWidget(nascidos);
-    paginaLayout->addStretch();
-    paginaLayout->addLayout(botoes);
+    std::tie(Salvar, Cancelar) =
+        montaPagina(pagina, grade, nascidos, "Salvar", QStringLiteral("&Salvar"));
 
     // The discharge date comes last in the tab order; the chain closes on the reason, so
     // Up from the reason reaches the date and Enter on the date goes back to the reason.
     const QList<QWidget*> ordem = {DateTimePicker1, Cod_Alta, DOC_OBITO, DIAS_UTI,
                                    NR_NASC,         NASC[0],  NASC[1],   NASC[2],
                                    NASC[3],         NASC[4],  Salvar,    Cancelar};
-    for (int i = 1; i < ordem.size(); ++i)
-        setTabOrder(ordem[i - 1], ordem[i]);
-    for (QWidget* w : ordem)
-        navegaComEnter(w);
+    ordemComEnter(ordem);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(Alterar),
                        static_cast<QWidget*>(Deletar), static_cast<QWidget*>(Sair)})
         navegaComEnter(w, false);
@@ -270,23 +233,13 @@ Tfrm_Cad_AltaPaciente::Tfrm_Cad_AltaPaciente(TDataModule1& dados, UserInteractio
                         {QStringLiteral("DOC_DN3"), QStringLiteral("Nr.Nasc(3)")},
                         {QStringLiteral("DOC_DN4"), QStringLiteral("Nr.Nasc(4)")},
                         {QStringLiteral("DOC_DN5"), QStringLiteral("Nr.Nasc(5)")}});
-    ModeloGrade* grid = defineModelo(modelo);
-    connect(grid, &QAbstractItemModel::modelReset, this, [this] { selecionaLinhaAtual(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& atual) {
-                if (!atual.isValid() || editando())
-                    return;
-                const int linhaFonte = grid->mapToSource(atual).row();
-                if (linhaFonte != m_dados.CDS_ALTA_INT.linhaAtual())
-                    m_dados.CDS_ALTA_INT.setLinhaAtual(linhaFonte);
-            });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { AlterarClick(); });
+    defineModelo(modelo);
+    acompanhaDataset(m_dados.CDS_ALTA_INT, [this] { return editando(); });
+    ligaLista([this] { Pesquisa(); }, [this] { AlterarClick(); });
     QHeaderView* titulos = DBGrid1->horizontalHeader();
     titulos->setStretchLastSection(false);
     titulos->resizeSection(0, 100);
     titulos->resizeSection(1, 260);
-    for (QWidget* w : {static_cast<QWidget*>(NOME), static_cast<QWidget*>(DBGrid1)})
-        w->installEventFilter(this);
 
     aoF2(NOME, [this] { ConsultaPaciente(); });
     for (QWidget* w : {static_cast<QWidget*>(Cod_Alta), static_cast<QWidget*>(DIAS_UTI),
@@ -360,45 +313,12 @@ void Tfrm_Cad_AltaPaciente::changeEvent(QEvent* event)
         AtualizaNascidos();
 }
 
-void Tfrm_Cad_AltaPaciente::keyPressEvent(QKeyEvent* event)
-{
-    // Only "&Salvar" and "&Cancelar" leave the discharge, and "&Sair" closes.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    Tfrm_Cad_Padrao::keyPressEvent(event);
-}
-
 void Tfrm_Cad_AltaPaciente::done(int resultado)
 {
     if (editando())
         m_dados.CancelaRegistro(m_dados.CDS_ALTA_INT);
     fechaTabelas();
     Tfrm_Cad_Padrao::done(resultado);
-}
-
-bool Tfrm_Cad_AltaPaciente::eventFilter(QObject* objeto, QEvent* event)
-{
-    if (enterNaLista(
-            objeto, event, [this] { Pesquisa(); }, [this] { AlterarClick(); }))
-        return true;
-    return Tfrm_Cad_Padrao::eventFilter(objeto, event);
-}
-
-void Tfrm_Cad_AltaPaciente::mostraLista()
-{
-    Notebook1->setCurrentIndex(0);
-    Panel2->show();
-}
-
-void Tfrm_Cad_AltaPaciente::mostraEdicao()
-{
-    Notebook1->setCurrentIndex(1);
-    Panel2->hide();
-}
-
-void Tfrm_Cad_AltaPaciente::selecionaLinhaAtual()
-{
-    selecionaLinha(m_dados.CDS_ALTA_INT.linhaAtual());
 }
 
 void Tfrm_Cad_AltaPaciente::Pesquisa()
@@ -426,12 +346,9 @@ void Tfrm_Cad_AltaPaciente::ConsultaPaciente()
     QString pront;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV200"));
-        consulta.defineComando(CONSULTA_PACIENTES_ALTA);
-        consulta.Chave1 = QStringLiteral("Nome");
-        consulta.Chave2 = QStringLiteral("Pront");
-        consulta.Chave3 = QStringLiteral("KAV");
-        consulta.exec();
+        executaConsulta(consulta,
+                        {QStringLiteral("Consulta Tabela da DORV200"), CONSULTA_PACIENTES_ALTA,
+                         QStringLiteral("Nome"), QStringLiteral("Pront"), QStringLiteral("KAV")});
         pront = consulta.valorCampo(QStringLiteral("PRONT")).toString();
     });
     NOME->setText(pront);
@@ -498,7 +415,7 @@ void Tfrm_Cad_AltaPaciente::AlterarClick()
         DateTimePicker2->setDate(saida);
     }
     carregaCampos();
-    mostraEdicao();
+    mostraPagina(PaginaEdicao);
     AtualizaNascidos();
     FocoSeguro(Cod_Alta);
 }
@@ -553,20 +470,8 @@ void Tfrm_Cad_AltaPaciente::NR_NASCExit()
 
 void Tfrm_Cad_AltaPaciente::ConsultaMotivo()
 {
-    if (!editando())
-        return;
-    guard(m_user, [&] {
-        TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV700"));
-        consulta.defineComando(CONSULTA_MOTIVOS_ALTA);
-        consulta.Chave1 = QStringLiteral("DESC_ALTA");
-        consulta.Chave2 = QStringLiteral("COD_ALTA");
-        consulta.exec();
-        const QVariant codigo = consulta.valorCampo(QStringLiteral("COD_ALTA"));
-        if (!codigo.isNull())
-            Cod_Alta->setText(codigo.toString().trimmed());
-    });
-    FocoSeguro(Cod_Alta);
+    if (editando())
+        consultaMotivoAlta(m_dados, m_user, this, Cod_Alta);
 }
 
 void Tfrm_Cad_AltaPaciente::gravaCampos()
@@ -618,40 +523,19 @@ void Tfrm_Cad_AltaPaciente::SalvarClick()
         // 4.
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);
-        const auto regra = [&](auto&& executa, QWidget* foco) {
-            executa();
-            if (valida.StatusErro != STATUS_FALHOU)
-                return true;
-            m_user.information(valida.Erro);
-            FocoSeguro(foco);
-            return false;
-        };
+        const RegraSalvar regra(valida, m_user);
         const auto campo = [&](const char* nome) { return ds.texto(QLatin1String(nome)); };
-        const auto ddmmyyyy = [&](const char* nome) {
-            const QDate d = dataDe(ds.value(QLatin1String(nome)));
-            return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QString();
-        };
         valida.NumNasc = campo("NUM_NASC");
         valida.Proc = campo("PROC_REA");
         // 5. Reasons 63 and 64 take no birth certificates.
         const QString motivo = Cod_Alta->text().trimmed();
         if (motivo != QLatin1String("63") && motivo != QLatin1String("64")) {
-            valida.DocDN1 = campo("DOC_DN1");
-            valida.DocDN2 = campo("DOC_DN2");
-            valida.DocDN3 = campo("DOC_DN3");
-            valida.DocDN4 = campo("DOC_DN4");
-            valida.DocDN5 = campo("DOC_DN5");
+            leDocumentosNascidos(valida, ds);
             if (!regra([&] { valida.ValidaNumNasc(); }, NR_NASC))
                 return;
         }
         // 6. The ambulatory search reads the source too.
-        valida.Pront = campo("PRONT");
-        valida.Id_Internacao = campo("ID_INTERNACAO");
-        valida.Proc = campo("PROC_REA");
-        valida.FonteRemu = campo("FONTE_REMU").trimmed();
-        valida.Modalidade = campo("CO_MODALIDADE");
-        valida.DtInt = ddmmyyyy("DT_INT");
-        valida.DtSai = ddmmyyyy("DT_SAI");
+        lePeriodoInternacao(valida, ds);
         // A corrected discharge date is compared with the patient's other internments,
         // not with the period this row had until now.
         if (!regra([&] { valida.ValidaDtSai(MODO_ORV01, m_altaGravada); }, DateTimePicker1))
@@ -670,27 +554,15 @@ void Tfrm_Cad_AltaPaciente::SalvarClick()
         if (!regra([&] { valida.ValidaNumNasc(); }, NR_NASC))
             return;
         // 10.
-        valida.DtInt = ddmmyyyy("DT_INT");
-        valida.DtSai = ddmmyyyy("DT_SAI");
+        valida.DtInt = dataDaLinha(ds, "DT_INT");
+        valida.DtSai = dataDaLinha(ds, "DT_SAI");
         valida.TipoAlta = campo("TIPO_ALTA");
         valida.DiasUti = campo("DIAS_UTI");
         if (!regra([&] { valida.ValidaDiasUti(); }, DIAS_UTI))
             return;
         // 11.
-        try {
-            m_dados.GravaRegistro(ds);
-        } catch (const db::DbError& e) {
-            // The typing stays on the form and the row in edit: the clerk can save again
-            // or cancel.
-            if (!dynamic_cast<const AlreadyReported*>(&e))
-                m_user.information(QStringLiteral("A alta não foi gravada: o banco de dados "
-                                                  "recusou a gravação.\rVerifique os dados e "
-                                                  "salve de novo, ou cancele.\r\rDetalhe: ")
-                                   + e.text());
-            if (!editando())
-                m_dados.EditaRegistro(ds);
+        if (!gravaOuContinuaEditando(m_dados, m_user, ds, QStringLiteral("A alta não foi gravada")))
             return;
-        }
         mostraLista();
         selecionaLinhaAtual();
         FocoSeguro(DBGrid1);

@@ -10,7 +10,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QStackedWidget;
 class TDataModule1;
 class UserInteraction;
 
@@ -42,7 +41,6 @@ public:
     QRadioButton* EmAberto;
     QRadioButton* Finalizada;
     QRadioButton* Todos;
-    QStackedWidget* Notebook1;
     QLineEdit* PRONTUARIO;
     QLineEdit* DBEdit1;
     QLineEdit* DT_INTERNACAO;
@@ -63,18 +61,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int resultado) override;
-    bool eventFilter(QObject* objeto, QEvent* event) override;
 
 private:
-    void mostraLista();
-    void mostraEdicao();
     void carregaCampos();
     void gravaCampos();
     void mostraMotivo();
     void mostraDocumentosNascidos();
-    void selecionaLinhaAtual();
     void fechaTabelas();
 
     TDataModule1& m_dados;

@@ -6,9 +6,9 @@
 #include "entry/ConsultasCadastro.h"
 #include "entry/FichaConsolidado.h"
 #include "entry/ui/Campos.h"
+#include "entry/ui/Formulario.h"
 #include "remittance/ui/TFrmConsolidadosDuplicados.h"
 #include "reports/Preview.h"
-#include "base/AlreadyReported.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
@@ -30,11 +30,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStackedWidget>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using db::ClientDataset;
 
@@ -60,21 +60,6 @@ public:
         return db::DatasetModel::data(index, role);
     }
 };
-
-void defineDica(QWidget* w, const QString& dica)
-{
-    w->setToolTip(dica.section(QStringLiteral(" | "), 0, 0));
-    w->setStatusTip(dica);
-}
-
-QToolButton* botaoConsulta(QWidget* pai, const char* nome)
-{
-    auto* b = named<QToolButton>(pai, nome);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setToolTip(QStringLiteral("Consulta Tabela"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 // Year and month of a competence MMYYYY as YYYYMM; -1 when it is not six digits.
 int anoMes(const QString& competencia)
@@ -103,15 +88,8 @@ Tfrm_Cad_Atend_Cons::Tfrm_Cad_Atend_Cons(TDataModule1& dados, UserInteraction& u
     auto* chave = static_cast<QHBoxLayout*>(Panel2->layout());
     chave->insertWidget(chave->indexOf(Sair), Duplicados);
 
-    // Page 0: the list; page 1: the form.
-    Notebook1 = named<QStackedWidget>(this, "Notebook1");
-    layout()->removeWidget(DBGrid1);
-    Notebook1->addWidget(DBGrid1);
-    auto* pagina = named<QWidget>(Notebook1, "PaginaEdicao");
-    Notebook1->addWidget(pagina);
-    corpo()->setContentsMargins(0, 0, 0, 0);
-    corpo()->addWidget(Notebook1);
-    static_cast<QVBoxLayout*>(layout())->setStretchFactor(corpo(), 1);
+    ignoraEscape();
+    QWidget* pagina = criaPaginas();
 
     const int letra = fontMetrics().horizontalAdvance(QLatin1Char('W'));
     const auto campo = [&](const char* nome, int largura, int maximo) {
@@ -154,51 +132,23 @@ Tfrm_Cad_Atend_Cons::Tfrm_Cad_Atend_Cons(TDataModule1& dados, UserInteraction& u
     restringe(dt_competencia, Aceita::Tudo, true);
     restringe(nu_quantidade, Aceita::Digitos);
 
-    auto* grade = new QGridLayout;
+    GradeFormulario campos(pagina);
+    QGridLayout* grade = campos.grade;
     grade->setHorizontalSpacing(10);
-    int linha = 0;
-    const auto adiciona = [&](const QString& legenda, std::initializer_list<QWidget*> ws) {
-        auto* l = new QLabel(legenda, pagina);
-        l->setBuddy(*ws.begin());
-        grade->addWidget(l, linha, 0, Qt::AlignRight);
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        h->addStretch();
-        grade->addLayout(h, linha++, 1);
-    };
-    adiciona(QStringLiteral("Procedimento"), {co_procedimento, SpeedButton2, desc_proce});
-    adiciona(QStringLiteral("Competencia"),
-             {dt_competencia, new QLabel(QStringLiteral("(MMAAAA)"), pagina)});
-    adiciona(QStringLiteral("Quantidade"), {nu_quantidade});
-    adiciona(QStringLiteral("Fonte Remu."), {Cod_fonte, BT_FON_REM, edtDescRemu});
-    adiciona(QStringLiteral("Registro RSO"), {Cod_RSO, BT_RSO, edtRSO});
+    campos.adiciona(QStringLiteral("Procedimento"), {co_procedimento, SpeedButton2, desc_proce});
+    campos.adiciona(QStringLiteral("Competencia"),
+                    {dt_competencia, new QLabel(QStringLiteral("(MMAAAA)"), pagina)});
+    campos.adiciona(QStringLiteral("Quantidade"), {nu_quantidade});
+    campos.adiciona(QStringLiteral("Fonte Remu."), {Cod_fonte, BT_FON_REM, edtDescRemu});
+    campos.adiciona(QStringLiteral("Registro RSO"), {Cod_RSO, BT_RSO, edtRSO});
     grade->setColumnStretch(2, 1);
 
-    BitBtn4 = named<QPushButton>(pagina, "BitBtn4");
-    BitBtn4->setText(QStringLiteral("Salvar"));
-    BitBtn4->setToolTip(QStringLiteral("Salva Alterações"));
-    Cancelar = named<QPushButton>(pagina, "Cancelar");
-    Cancelar->setText(QStringLiteral("&Cancelar"));
-    Cancelar->setToolTip(QStringLiteral("Cancela Alterações"));
-    for (QPushButton* b : {BitBtn4, Cancelar})
-        b->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(BitBtn4);
-    botoes->addWidget(Cancelar);
-    auto* paginaLayout = new QVBoxLayout(pagina);
-    paginaLayout->setContentsMargins(24, 18, 24, 18);
-    paginaLayout->addLayout(grade);
-    paginaLayout->addStretch();
-    paginaLayout->addLayout(botoes);
+    std::tie(BitBtn4, Cancelar) =
+        montaPagina(pagina, grade, nullptr, "BitBtn4", QStringLiteral("Salvar"));
 
     const QList<QWidget*> ordem = {co_procedimento, dt_competencia, nu_quantidade, Cod_fonte,
                                    BitBtn4,         Cancelar,       Cod_RSO};
-    for (int i = 1; i < ordem.size(); ++i)
-        setTabOrder(ordem[i - 1], ordem[i]);
-    for (QWidget* w : ordem)
-        navegaComEnter(w);
+    ordemComEnter(ordem);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(Incluir),
                        static_cast<QWidget*>(Alterar), static_cast<QWidget*>(Deletar),
                        static_cast<QWidget*>(Listar), static_cast<QWidget*>(Duplicados),
@@ -215,24 +165,14 @@ Tfrm_Cad_Atend_Cons::Tfrm_Cad_Atend_Cons(TDataModule1& dados, UserInteraction& u
                         {QStringLiteral("DESC_FONTE"), QStringLiteral("Fonte Remuneração")},
                         {QStringLiteral("REG_OPS"), QStringLiteral("Reg. RSO")},
                         {QStringLiteral("DESC_OPER"), QStringLiteral("Razão Social")}});
-    ModeloGrade* grid = defineModelo(modelo);
-    connect(grid, &QAbstractItemModel::modelReset, this, [this] { selecionaLinhaAtual(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& atual) {
-                if (!atual.isValid() || editando())
-                    return;
-                const int linhaFonte = grid->mapToSource(atual).row();
-                if (linhaFonte != m_dados.CDS_Consolidado.linhaAtual())
-                    m_dados.CDS_Consolidado.setLinhaAtual(linhaFonte);
-            });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { AlterarClick(); });
+    defineModelo(modelo);
+    acompanhaDataset(m_dados.CDS_Consolidado, [this] { return editando(); });
+    ligaLista([this] { Pesquisa(); }, [this] { AlterarClick(); });
     QHeaderView* titulos = DBGrid1->horizontalHeader();
     titulos->setStretchLastSection(true);
     const int larguras[] = {100, 90, 80, 300, 80, 220, 80};
     for (int c = 0; c < int(std::size(larguras)); ++c)
         titulos->resizeSection(c, larguras[c]);
-    for (QWidget* w : {static_cast<QWidget*>(NOME), static_cast<QWidget*>(DBGrid1)})
-        w->installEventFilter(this);
 
     aoF2(NOME, [this] { ConsultaConsolidado(); });
     aoF2(co_procedimento, [this] { ConsultaProcedimento(); });
@@ -306,45 +246,12 @@ void Tfrm_Cad_Atend_Cons::showEvent(QShowEvent* event)
     }
 }
 
-void Tfrm_Cad_Atend_Cons::keyPressEvent(QKeyEvent* event)
-{
-    // Only "Salvar" and "&Cancelar" leave the form, and "&Sair" closes.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    Tfrm_Cad_Padrao::keyPressEvent(event);
-}
-
 void Tfrm_Cad_Atend_Cons::done(int resultado)
 {
     if (editando())
         m_dados.CancelaRegistro(m_dados.CDS_Consolidado);
     fechaTabelas();
     Tfrm_Cad_Padrao::done(resultado);
-}
-
-bool Tfrm_Cad_Atend_Cons::eventFilter(QObject* objeto, QEvent* event)
-{
-    if (enterNaLista(
-            objeto, event, [this] { Pesquisa(); }, [this] { AlterarClick(); }))
-        return true;
-    return Tfrm_Cad_Padrao::eventFilter(objeto, event);
-}
-
-void Tfrm_Cad_Atend_Cons::mostraLista()
-{
-    Notebook1->setCurrentIndex(0);
-    Panel2->show();
-}
-
-void Tfrm_Cad_Atend_Cons::mostraEdicao()
-{
-    Notebook1->setCurrentIndex(1);
-    Panel2->hide();
-}
-
-void Tfrm_Cad_Atend_Cons::selecionaLinhaAtual()
-{
-    selecionaLinha(m_dados.CDS_Consolidado.linhaAtual());
 }
 
 void Tfrm_Cad_Atend_Cons::grava(const char* campo, const QString& valor)
@@ -415,11 +322,9 @@ void Tfrm_Cad_Atend_Cons::ConsultaConsolidado()
 {
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela de Consolidado"));
-        consulta.defineComando(CONSULTA_CONSOLIDADOS);
-        consulta.Chave1 = QStringLiteral("Dt_Competencia");
-        consulta.Chave2 = QStringLiteral("Co_Procedimento");
-        consulta.exec();
+        executaConsulta(consulta,
+                        {QStringLiteral("Consulta Tabela de Consolidado"), CONSULTA_CONSOLIDADOS,
+                         QStringLiteral("Dt_Competencia"), QStringLiteral("Co_Procedimento")});
         NOME->clear();
         const bool procedimento =
             consulta.ChaveIndice->currentText().toUpper() == QLatin1String("CO_PROCEDIMENTO");
@@ -455,7 +360,7 @@ void Tfrm_Cad_Atend_Cons::IncluirClick()
             ds.insere();
         }))
         return;
-    mostraEdicao();
+    mostraPagina(PaginaEdicao);
     for (QLineEdit* c : {co_procedimento, dt_competencia}) {
         c->setReadOnly(false);
         c->setFocusPolicy(Qt::StrongFocus);
@@ -486,7 +391,7 @@ void Tfrm_Cad_Atend_Cons::AlterarClick()
         const bool operadora = fonte() == QLatin1String("1");
         Cod_RSO->setEnabled(operadora && Cod_fonte->isEnabled());
         BT_RSO->setEnabled(operadora && Cod_fonte->isEnabled());
-        mostraEdicao();
+        mostraPagina(PaginaEdicao);
         FocoSeguro(nu_quantidade);
     }
     // The procedure and competence of a stored row do not change.
@@ -570,13 +475,12 @@ void Tfrm_Cad_Atend_Cons::ConsultaProcedimento()
     if (!editando())
         return;
     guard(m_user, [&] {
+        Consulta procedimentos(QStringLiteral("Consulta Tabela da DKPL050"),
+                               CONSULTA_PROCEDIMENTOS_CONSOLIDADOS, QStringLiteral("DESCR"),
+                               QStringLiteral("CODIGO"));
+        procedimentos.temWhere = true;
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DKPL050"));
-        consulta.defineComando(CONSULTA_PROCEDIMENTOS_CONSOLIDADOS);
-        consulta.TemWhere = true;
-        consulta.Chave1 = QStringLiteral("DESCR");
-        consulta.Chave2 = QStringLiteral("CODIGO");
-        consulta.exec();
+        executaConsulta(consulta, procedimentos);
         const QVariant codigo = consulta.valorCampo(QStringLiteral("CODIGO"));
         if (!codigo.isNull() && !co_procedimento->isReadOnly())
             co_procedimento->setText(codigo.toString());
@@ -612,12 +516,7 @@ void Tfrm_Cad_Atend_Cons::BT_FON_REMClick()
         QVariant codigo;
         {
             TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-            consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV600"));
-            consulta.defineComando(CONSULTA_FONTES);
-            consulta.Chave1 = QStringLiteral("COD_FONTE");
-            consulta.Chave2 = QStringLiteral("DESC_FONTE");
-            consulta.ChaveNumerica = QStringLiteral("COD_FONTE");
-            consulta.exec();
+            executaConsulta(consulta, consultaFontes());
             codigo = consulta.valorCampo(QStringLiteral("COD_FONTE"));
         }
         if (!codigo.isNull())
@@ -651,11 +550,7 @@ void Tfrm_Cad_Atend_Cons::BT_RSOClick()
         QVariant razao;
         {
             TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-            consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV900"));
-            consulta.defineComando(CONSULTA_OPERADORAS);
-            consulta.Chave1 = QStringLiteral("CO_OPERADO");
-            consulta.Chave2 = QStringLiteral("NO_RAZAO");
-            consulta.exec();
+            executaConsulta(consulta, consultaOperadoras());
             codigo = consulta.valorCampo(QStringLiteral("CO_OPERADO"));
             razao = consulta.valorCampo(QStringLiteral("NO_RAZAO"));
         }
@@ -811,13 +706,7 @@ void Tfrm_Cad_Atend_Cons::SalvarClick()
         // 1.
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);
-        const auto regra = [&](auto&& executa, QWidget* foco) {
-            executa();
-            if (valida.StatusErro != STATUS_FALHOU)
-                return true;
-            mostra(valida.Erro, foco);
-            return false;
-        };
+        const RegraSalvar regra(valida, m_user);
         const QString proc = co_procedimento->text();
         const QString compt = dt_competencia->text();
         // 2. to 4.
@@ -861,19 +750,9 @@ void Tfrm_Cad_Atend_Cons::SalvarClick()
         // test, the deletion and the duplicates listing compare with.
         ds.setValue(QStringLiteral("FONTE_REMU"), fonte());
         ds.setValue(QStringLiteral("REG_OPS"), operadora);
-        try {
-            m_dados.GravaRegistro(ds);
-        } catch (const db::DbError& e) {
-            if (!dynamic_cast<const AlreadyReported*>(&e))
-                m_user.information(QStringLiteral("O atendimento consolidado não foi gravado: o "
-                                                  "banco de dados recusou a gravação.\rVerifique "
-                                                  "os dados e salve de novo, ou cancele.\r\r"
-                                                  "Detalhe: ")
-                                   + e.text());
-            if (!editando())
-                m_dados.EditaRegistro(ds);
+        if (!gravaOuContinuaEditando(m_dados, m_user, ds,
+                                     QStringLiteral("O atendimento consolidado não foi gravado")))
             return;
-        }
         mostraLista();
         FocoSeguro(NOME);
         Pesquisa();

@@ -3,7 +3,6 @@
 #include "shell/ui/Tfrm_Cad_Padrao.h"
 
 class QLineEdit;
-class QStackedWidget;
 class TDataModule1;
 class UserInteraction;
 
@@ -43,7 +42,6 @@ public:
     bool incluindo() const;
 
     QPushButton* Duplicados;
-    QStackedWidget* Notebook1;
     QLineEdit* co_procedimento;
     QToolButton* SpeedButton2;
     QLineEdit* desc_proce;
@@ -60,13 +58,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int resultado) override;
-    bool eventFilter(QObject* objeto, QEvent* event) override;
 
 private:
-    void mostraLista();
-    void mostraEdicao();
     void carregaCampos();
     void grava(const char* campo, const QString& valor);
     QString fonte() const;
@@ -75,7 +69,6 @@ private:
     void exitProcedimento(QWidget* destino);
     void exitCompetencia(QWidget* destino);
     void exitQuantidade(QWidget* destino);
-    void selecionaLinhaAtual();
     void fechaTabelas();
 
     TDataModule1& m_dados;

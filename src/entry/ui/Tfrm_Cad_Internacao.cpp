@@ -1,6 +1,5 @@
 #include "entry/ui/Tfrm_Cad_Internacao.h"
 
-#include "base/AlreadyReported.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
 #include "db/DataModule1.h"
@@ -10,6 +9,7 @@
 #include "entry/ConsultasCadastro.h"
 #include "entry/FichaInternacao.h"
 #include "entry/ui/Campos.h"
+#include "entry/ui/Formulario.h"
 #include "reports/Preview.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/ModeloGrade.h"
@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,31 +75,9 @@ public:
     }
 };
 
-QDate dataDe(const QVariant& valor)
-{
-    if (valor.isNull())
-        return QDate();
-    return valor.typeId() == QMetaType::QDate ? valor.toDate() : valor.toDateTime().date();
-}
-
 QVariant valorData(const QDate& data)
 {
     return data.isValid() ? QVariant(QDateTime(data, QTime(0, 0))) : QVariant();
-}
-
-void defineDica(QWidget* w, const QString& dica)
-{
-    w->setToolTip(dica.section(QStringLiteral(" | "), 0, 0));
-    w->setStatusTip(dica);
-}
-
-QToolButton* botaoConsulta(QWidget* pai, const char* nome)
-{
-    auto* b = named<QToolButton>(pai, nome);
-    b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setToolTip(QStringLiteral("Consulta Tabela"));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 // Open: editable, in the tab order, white with black text.
@@ -147,6 +124,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     defineTitulo(QStringLiteral("                 CADASTRO DE ATENDIMENTO INDIVIDUALIZADO"));
     setWindowTitle(QStringLiteral("Cadastro de Atendimento Individualizado"));
 
+    ignoraEscape();
     Notebook1 = named<QStackedWidget>(this, "Notebook1");
     corpo()->setContentsMargins(0, 0, 0, 0);
     corpo()->addWidget(Notebook1);
@@ -254,37 +232,30 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
         restringe(c, Aceita::Digitos);
 
     {
-        auto* grade = new QGridLayout;
+        GradeFormulario campos(pagina);
+        QGridLayout* grade = campos.grade;
         grade->setHorizontalSpacing(10);
-        int linha = 0;
-        const auto adiciona = [&](const QString& legenda, std::initializer_list<QWidget*> ws) {
-            auto* l = new QLabel(legenda, pagina);
-            l->setBuddy(*ws.begin());
-            grade->addWidget(l, linha, 0, Qt::AlignRight);
-            auto* h = new QHBoxLayout;
-            for (QWidget* w : ws)
-                h->addWidget(w);
-            h->addStretch();
-            grade->addLayout(h, linha++, 1);
-        };
         auto* lPaciente = new QLabel(QStringLiteral("Paciente"), pagina);
-        adiciona(QStringLiteral("Prontuário"), {PRONTUARIO, BT_Prontuario, lPaciente, DBEdit1});
+        campos.adiciona(QStringLiteral("Prontuário"),
+                        {PRONTUARIO, BT_Prontuario, lPaciente, DBEdit1});
         auto* lKav = new QLabel(QStringLiteral("   KAV"), pagina);
         lKav->setBuddy(edtKAV);
-        adiciona(QStringLiteral("Dt.Atendimento"), {DtAtendimento, lKav, edtKAV});
-        adiciona(QStringLiteral("Diag. Principal"), {DIAG_PRINCIPAL, BT_DIAG_PRI, Desc_Diag_Pri});
-        adiciona(QStringLiteral("Diag.Secundário"), {DIAG_SECUNDARIO, BT_DIAG_SEC, Desc_diag_Sec});
-        adiciona(QStringLiteral("Procedimento"), {COD_PROC, BT_PROC, DescricaoProcedimento});
-        adiciona(QStringLiteral("Descrição Procedimento"), {desc_Procedimento});
+        campos.adiciona(QStringLiteral("Dt.Atendimento"), {DtAtendimento, lKav, edtKAV});
+        campos.adiciona(QStringLiteral("Diag. Principal"),
+                        {DIAG_PRINCIPAL, BT_DIAG_PRI, Desc_Diag_Pri});
+        campos.adiciona(QStringLiteral("Diag.Secundário"),
+                        {DIAG_SECUNDARIO, BT_DIAG_SEC, Desc_diag_Sec});
+        campos.adiciona(QStringLiteral("Procedimento"), {COD_PROC, BT_PROC, DescricaoProcedimento});
+        campos.adiciona(QStringLiteral("Descrição Procedimento"), {desc_Procedimento});
         auto* lQuant = new QLabel(QStringLiteral("   Quantidade"), pagina);
         lQuant->setBuddy(edtQuant);
-        adiciona(QStringLiteral("Modalidade"), {cbModalidade, lQuant, edtQuant});
-        adiciona(QStringLiteral("Fonte Remu."), {Cod_fonte, BT_FON_REM, Desc_Fon_Rem});
-        adiciona(QStringLiteral("Guia VONN"), {DbEdtRso});
-        adiciona(QStringLiteral("Registro RSO"), {Cod_RSO, BT_RSO, desc_Operadora});
+        campos.adiciona(QStringLiteral("Modalidade"), {cbModalidade, lQuant, edtQuant});
+        campos.adiciona(QStringLiteral("Fonte Remu."), {Cod_fonte, BT_FON_REM, Desc_Fon_Rem});
+        campos.adiciona(QStringLiteral("Guia VONN"), {DbEdtRso});
+        campos.adiciona(QStringLiteral("Registro RSO"), {Cod_RSO, BT_RSO, desc_Operadora});
         auto* lBen = new QLabel(QStringLiteral("   Cód.Benef."), pagina);
         lBen->setBuddy(COD_BENEF);
-        adiciona(QStringLiteral("CNPJ "), {CNPJ, lBen, COD_BENEF});
+        campos.adiciona(QStringLiteral("CNPJ "), {CNPJ, lBen, COD_BENEF});
         grade->setColumnStretch(2, 1);
         auto* botoes = new QHBoxLayout;
         botoes->addWidget(Btn_Alta);
@@ -342,30 +313,20 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     {
         auto* titulo = new QLabel(QStringLiteral("  CADASTRO DE PACIENTES"), pagPaciente);
         titulo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 14pt; }"));
-        auto* grade = new QGridLayout;
-        int linha = 0;
-        const auto adiciona = [&](const QString& legenda, std::initializer_list<QWidget*> ws) {
-            auto* l = new QLabel(legenda, pagPaciente);
-            l->setBuddy(*ws.begin());
-            grade->addWidget(l, linha, 0, Qt::AlignRight);
-            auto* h = new QHBoxLayout;
-            for (QWidget* w : ws)
-                h->addWidget(w);
-            h->addStretch();
-            grade->addLayout(h, linha++, 1);
-        };
-        adiciona(QStringLiteral("Prontuário"), {DBEdit2});
-        adiciona(QStringLiteral("Nome"), {NomePaciente});
-        adiciona(QStringLiteral("Logradouro"), {Logradoro});
+        GradeFormulario campos(pagPaciente);
+        QGridLayout* grade = campos.grade;
+        campos.adiciona(QStringLiteral("Prontuário"), {DBEdit2});
+        campos.adiciona(QStringLiteral("Nome"), {NomePaciente});
+        campos.adiciona(QStringLiteral("Logradouro"), {Logradoro});
         auto* lCompl = new QLabel(QStringLiteral("   Compl."), pagPaciente);
         lCompl->setBuddy(DBEdit8);
-        adiciona(QStringLiteral("Nr."), {Numero, lCompl, DBEdit8});
+        campos.adiciona(QStringLiteral("Nr."), {Numero, lCompl, DBEdit8});
         auto* lUf = new QLabel(QStringLiteral("   UF"), pagPaciente);
-        adiciona(QStringLiteral("Cód.Municipio"), {codmun, SpeedButton2, lUf, DBEdit4});
-        adiciona(QStringLiteral("CEP"), {Cep});
-        adiciona(QStringLiteral("K A V"), {DBEdit3});
-        adiciona(QStringLiteral("Dt.Nascimento"), {Dt_Nasc});
-        adiciona(QStringLiteral("Sexo"), {Sexo});
+        campos.adiciona(QStringLiteral("Cód.Municipio"), {codmun, SpeedButton2, lUf, DBEdit4});
+        campos.adiciona(QStringLiteral("CEP"), {Cep});
+        campos.adiciona(QStringLiteral("K A V"), {DBEdit3});
+        campos.adiciona(QStringLiteral("Dt.Nascimento"), {Dt_Nasc});
+        campos.adiciona(QStringLiteral("Sexo"), {Sexo});
         grade->setColumnStretch(2, 1);
         auto* botoes = new QHBoxLayout;
         botoes->addStretch();
@@ -418,27 +379,17 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     {
         auto* titulo = new QLabel(QStringLiteral("  ALTA DO PACIENTE"), pagAlta);
         titulo->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; font-size: 14pt; }"));
-        auto* grade = new QGridLayout;
-        int linha = 0;
-        const auto adiciona = [&](const QString& legenda, std::initializer_list<QWidget*> ws) {
-            auto* l = new QLabel(legenda, pagAlta);
-            l->setBuddy(*ws.begin());
-            grade->addWidget(l, linha, 0, Qt::AlignRight);
-            auto* h = new QHBoxLayout;
-            for (QWidget* w : ws)
-                h->addWidget(w);
-            h->addStretch();
-            grade->addLayout(h, linha++, 1);
-        };
+        GradeFormulario campos(pagAlta);
+        QGridLayout* grade = campos.grade;
         auto* lNome = new QLabel(QStringLiteral("   Nome do Paciente"), pagAlta);
-        adiciona(QStringLiteral("Prontuário"), {DBEdit11, lNome, DBEdit13});
-        adiciona(QStringLiteral("Dt.Internação"), {DT_INTERNACAO});
-        adiciona(QStringLiteral("Data Saída"), {Dt_Alta, edtDt_Alta});
-        adiciona(QStringLiteral("Dias UTI"), {DIAS_UTI});
+        campos.adiciona(QStringLiteral("Prontuário"), {DBEdit11, lNome, DBEdit13});
+        campos.adiciona(QStringLiteral("Dt.Internação"), {DT_INTERNACAO});
+        campos.adiciona(QStringLiteral("Data Saída"), {Dt_Alta, edtDt_Alta});
+        campos.adiciona(QStringLiteral("Dias UTI"), {DIAS_UTI});
         auto* lDesc = new QLabel(QStringLiteral("Descrição"), pagAlta);
-        adiciona(QStringLiteral("Tipo Alta"), {Cod_Alta, BT_ALTA, lDesc, Desc_Tp_Alta});
-        adiciona(QStringLiteral("Doc. de Óbito"), {DOC_OBITO});
-        adiciona(QStringLiteral("Nr.Nasc."), {NR_NASC});
+        campos.adiciona(QStringLiteral("Tipo Alta"), {Cod_Alta, BT_ALTA, lDesc, Desc_Tp_Alta});
+        campos.adiciona(QStringLiteral("Doc. de Óbito"), {DOC_OBITO});
+        campos.adiciona(QStringLiteral("Nr.Nasc."), {NR_NASC});
         for (int i = 0; i < 5; ++i) {
             const QByteArray nome = "NASC" + QByteArray::number(i + 1);
             NASC[i] = caixa(pagAlta, nome.constData(), 12, 11);
@@ -447,8 +398,8 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
                        QStringLiteral("Documento de Nascido | Digitar o Documento do Nascido"));
             rotuloNasc[i] = new QLabel(QStringLiteral("Doc.Nasc.(%1)").arg(i + 1), pagAlta);
             rotuloNasc[i]->setBuddy(NASC[i]);
-            grade->addWidget(rotuloNasc[i], linha, 0, Qt::AlignRight);
-            grade->addWidget(NASC[i], linha++, 1, Qt::AlignLeft);
+            grade->addWidget(rotuloNasc[i], campos.linha, 0, Qt::AlignRight);
+            grade->addWidget(NASC[i], campos.linha++, 1, Qt::AlignLeft);
             NASC[i]->hide();
             rotuloNasc[i]->hide();
         }
@@ -508,8 +459,7 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
                        static_cast<QWidget*>(Alterar), static_cast<QWidget*>(Deletar),
                        static_cast<QWidget*>(Listar), static_cast<QWidget*>(Sair)})
         navegaComEnter(w, false);
-    for (QWidget* w : {static_cast<QWidget*>(NOME), static_cast<QWidget*>(DBGrid1),
-                       static_cast<QWidget*>(PRONTUARIO), static_cast<QWidget*>(cbModalidade),
+    for (QWidget* w : {static_cast<QWidget*>(PRONTUARIO), static_cast<QWidget*>(cbModalidade),
                        static_cast<QWidget*>(edtQuant), static_cast<QWidget*>(DtAtendimento),
                        static_cast<QWidget*>(Dt_Alta)})
         w->installEventFilter(this);
@@ -539,17 +489,11 @@ Tfrm_Cad_Internacao::Tfrm_Cad_Internacao(TDataModule1& dados, UserInteraction& u
     for (int i = 1; i <= 5; ++i)
         colunas.append({QStringLiteral("DOC_DN%1").arg(i), QStringLiteral("Nr.Nasc(%1)").arg(i)});
     modelo->setColunas(colunas);
-    ModeloGrade* grid = defineModelo(modelo);
-    connect(grid, &QAbstractItemModel::modelReset, this, [this] { selecionaLinhaAtual(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& atual) {
-                if (!atual.isValid() || editando())
-                    return;
-                const int linhaFonte = grid->mapToSource(atual).row();
-                if (linhaFonte != m_dados.Cds_Internacao.linhaAtual())
-                    guard(m_user, [&] { m_dados.Cds_Internacao.setLinhaAtual(linhaFonte); });
-            });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { AlterarClick(); });
+    defineModelo(modelo);
+    // Moving the row reloads the patient's summary.
+    acompanhaDataset(
+        m_dados.Cds_Internacao, [this] { return editando(); }, &m_user);
+    ligaLista([this] { Pesquisa(); }, [this] { AlterarClick(); });
     DBGrid1->horizontalHeader()->setStretchLastSection(false);
     DBGrid1->horizontalHeader()->resizeSection(1, 240);
 
@@ -775,14 +719,6 @@ void Tfrm_Cad_Internacao::showEvent(QShowEvent* event)
     }
 }
 
-void Tfrm_Cad_Internacao::keyPressEvent(QKeyEvent* event)
-{
-    // Only the page buttons leave a page, and "&Sair" closes.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    Tfrm_Cad_Padrao::keyPressEvent(event);
-}
-
 void Tfrm_Cad_Internacao::done(int resultado)
 {
     if (m_dados.CDS_Pacientes.estado() == ClientDataset::Estado::Insercao)
@@ -800,14 +736,6 @@ bool Tfrm_Cad_Internacao::eventFilter(QObject* objeto, QEvent* event)
     auto* e = static_cast<QKeyEvent*>(event);
     const int k = e->key();
     const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
-    if (objeto == NOME && enter) {
-        Pesquisa();
-        return true;
-    }
-    if (objeto == DBGrid1 && enter) {
-        AlterarClick();
-        return true;
-    }
     if (objeto == PRONTUARIO && (enter || k == Qt::Key_Down || k == Qt::Key_Up)) {
         // The card box follows the chart number; the move itself runs the chart check.
         RegraCartao(false);
@@ -831,23 +759,6 @@ bool Tfrm_Cad_Internacao::eventFilter(QObject* objeto, QEvent* event)
     if (objeto == edtQuant && edtQuant->text().isEmpty() && e->text() == QLatin1String("0"))
         return true; // a quantity does not begin with zero
     return Tfrm_Cad_Padrao::eventFilter(objeto, event);
-}
-
-void Tfrm_Cad_Internacao::mostraLista()
-{
-    Notebook1->setCurrentIndex(PaginaLista);
-    Panel2->show();
-}
-
-void Tfrm_Cad_Internacao::mostraPagina(int pagina)
-{
-    Notebook1->setCurrentIndex(pagina);
-    Panel2->hide();
-}
-
-void Tfrm_Cad_Internacao::selecionaLinhaAtual()
-{
-    selecionaLinha(m_dados.Cds_Internacao.linhaAtual());
 }
 
 // ---- List ----
@@ -878,12 +789,8 @@ std::pair<QVariant, QVariant> Tfrm_Cad_Internacao::consultaPacientes(const QStri
     QVariant kav;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV200"));
-        consulta.defineComando(comando);
-        consulta.Chave1 = chaveNome;
-        consulta.Chave2 = chavePront;
-        consulta.Chave3 = QStringLiteral("KAV");
-        consulta.exec();
+        executaConsulta(consulta, {QStringLiteral("Consulta Tabela da DORV200"), comando, chaveNome,
+                                   chavePront, QStringLiteral("KAV")});
         pront = consulta.valorCampo(QStringLiteral("PRONT"));
         kav = consulta.valorCampo(QStringLiteral("KAV"));
     });
@@ -1147,40 +1054,26 @@ void Tfrm_Cad_Internacao::ConsultaDiagnostico(QLineEdit* destino)
 {
     if (!editando())
         return;
-    guard(m_user, [&] {
-        TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DKPL150"));
-        consulta.defineComando(QStringLiteral("select CID10,Upper(DESCR) from DKPL150"));
-        consulta.Chave1 = QStringLiteral("DESCR");
-        consulta.Chave2 = QStringLiteral("CID10");
-        consulta.exec();
-        const QVariant cid = consulta.valorCampo(QStringLiteral("CID10"));
-        if (!cid.isNull())
-            destino->setText(cid.toString().trimmed());
-    });
-    FocoSeguro(destino);
+    consultaCodigo(m_dados, m_user, this,
+                   {QStringLiteral("Consulta Tabela da DKPL150"),
+                    QStringLiteral("select CID10,Upper(DESCR) from DKPL150"),
+                    QStringLiteral("DESCR"), QStringLiteral("CID10")},
+                   QStringLiteral("CID10"), destino);
 }
 
 void Tfrm_Cad_Internacao::ConsultaProcedimento()
 {
     if (!editando())
         return;
-    guard(m_user, [&] {
-        TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DKPL050"));
-        consulta.defineComando(QStringLiteral(
+    Consulta procedimentos(
+        QStringLiteral("Consulta Tabela da DKPL050"),
+        QStringLiteral(
             " select distinct a.codigo, a.descr, a.sexo from dkpl050 a  left Join tb_registro b "
             "   on a.codigo = b.co_procedimento  where (b.co_registro in ('02', '03', '06') or "
-            "        b.co_registro is null) "));
-        consulta.TemWhere = true;
-        consulta.Chave1 = QStringLiteral("DESCR");
-        consulta.Chave2 = QStringLiteral("CODIGO");
-        consulta.exec();
-        const QVariant codigo = consulta.valorCampo(QStringLiteral("CODIGO"));
-        if (!codigo.isNull())
-            COD_PROC->setText(codigo.toString().trimmed());
-    });
-    FocoSeguro(COD_PROC);
+            "        b.co_registro is null) "),
+        QStringLiteral("DESCR"), QStringLiteral("CODIGO"));
+    procedimentos.temWhere = true;
+    consultaCodigo(m_dados, m_user, this, procedimentos, QStringLiteral("CODIGO"), COD_PROC);
 }
 
 void Tfrm_Cad_Internacao::BT_PROCClick()
@@ -1198,11 +1091,9 @@ void Tfrm_Cad_Internacao::ConsultaFonteF2()
     QVariant codigo;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV600"));
-        consulta.defineComando(QStringLiteral("select * from DORV600"));
-        consulta.Chave1 = QStringLiteral("COD_FONTE");
-        consulta.Chave2 = QStringLiteral("DESC_FONTE");
-        consulta.exec();
+        executaConsulta(consulta, {QStringLiteral("Consulta Tabela da DORV600"),
+                                   QStringLiteral("select * from DORV600"),
+                                   QStringLiteral("COD_FONTE"), QStringLiteral("DESC_FONTE")});
         codigo = consulta.valorCampo(QStringLiteral("COD_FONTE"));
     });
     if (!codigo.isNull())
@@ -1217,12 +1108,7 @@ void Tfrm_Cad_Internacao::BT_FON_REMClick()
     QVariant codigo;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV600"));
-        consulta.defineComando(CONSULTA_FONTES);
-        consulta.Chave1 = QStringLiteral("COD_FONTE");
-        consulta.Chave2 = QStringLiteral("DESC_FONTE");
-        consulta.ChaveNumerica = QStringLiteral("COD_FONTE");
-        consulta.exec();
+        executaConsulta(consulta, consultaFontes());
         codigo = consulta.valorCampo(QStringLiteral("COD_FONTE"));
     });
     if (codigo.isNull())
@@ -1243,11 +1129,7 @@ void Tfrm_Cad_Internacao::ConsultaOperadora()
         QVariant cnpj;
         {
             TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-            consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV900"));
-            consulta.defineComando(CONSULTA_OPERADORAS);
-            consulta.Chave1 = QStringLiteral("CO_OPERADO");
-            consulta.Chave2 = QStringLiteral("NO_RAZAO");
-            consulta.exec();
+            executaConsulta(consulta, consultaOperadoras());
             codigo = consulta.valorCampo(QStringLiteral("CO_OPERADO"));
             cnpj = consulta.valorCampo(QStringLiteral("NU_CNPJ"));
         }
@@ -1581,15 +1463,7 @@ void Tfrm_Cad_Internacao::SalvarClick()
     guard(m_user, [&] {
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);
-        const auto regra = [&](auto&& executa, QWidget* foco) {
-            executa();
-            if (valida.StatusErro != STATUS_FALHOU)
-                return true;
-            m_user.information(valida.Erro);
-            if (foco)
-                FocoSeguro(foco);
-            return false;
-        };
+        const RegraSalvar regra(valida, m_user);
         const auto ddmmyyyy = [&](const char* nome) {
             const QDate d = dataDe(ds.value(QLatin1String(nome)));
             return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy"))
@@ -1700,18 +1574,9 @@ void Tfrm_Cad_Internacao::SalvarClick()
             ds.setValue(QStringLiteral("ID_INTERNACAO"),
                         m_dados.ProximaChave(QStringLiteral("ID_INTERNACAO")));
         const bool novaLinha = Inclusao;
-        try {
-            m_dados.GravaRegistro(ds);
-        } catch (const db::DbError& e) {
-            if (!dynamic_cast<const AlreadyReported*>(&e))
-                m_user.information(QStringLiteral("O atendimento não foi gravado: o banco de "
-                                                  "dados recusou a gravação.\rVerifique os dados "
-                                                  "e salve de novo, ou cancele.\r\rDetalhe: ")
-                                   + e.text());
-            if (!editando())
-                m_dados.EditaRegistro(ds);
+        if (!gravaOuContinuaEditando(m_dados, m_user, ds,
+                                     QStringLiteral("O atendimento não foi gravado")))
             return;
-        }
         // 18. A card number typed for a patient who had none.
         if (!edtKAV->text().isEmpty() && !edtKAV->isReadOnly()) {
             db::Query q(m_dados.SQLConn,
@@ -1767,11 +1632,9 @@ void Tfrm_Cad_Internacao::ConsultaMunicipio()
         return;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV400"));
-        consulta.defineComando(CONSULTA_MUNICIPIOS);
-        consulta.Chave1 = QStringLiteral("mn_Nome");
-        consulta.Chave2 = QStringLiteral("mn_IBGE");
-        consulta.exec();
+        executaConsulta(consulta,
+                        {QStringLiteral("Consulta Tabela da DORV400"), CONSULTA_MUNICIPIOS,
+                         QStringLiteral("mn_Nome"), QStringLiteral("mn_IBGE")});
         const QVariant ibge = consulta.valorCampo(QStringLiteral("MN_IBGE"));
         if (ibge.isNull())
             return;
@@ -1810,13 +1673,7 @@ void Tfrm_Cad_Internacao::PacienteSalvarClick()
         };
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);
-        const auto regra = [&](auto&& executa, QWidget* foco) {
-            executa();
-            if (valida.StatusErro != STATUS_FALHOU)
-                return true;
-            mostra(valida.Erro, foco);
-            return false;
-        };
+        const RegraSalvar regra(valida, m_user);
         const QString sexo = Sexo->currentText().left(1);
         // 1.
         if (RemoveEspacos(Cep->text()).size() <= 7)
@@ -1842,30 +1699,12 @@ void Tfrm_Cad_Internacao::PacienteSalvarClick()
                                   .arg(Dt_Nasc->text()),
                               Dt_Nasc);
         }
-        valida.DtNasc = nascimento.isValid() ? nascimento.toString(QStringLiteral("ddMMyyyy"))
-                                             : QStringLiteral("30121899");
-        if (!regra([&] { valida.ValidaDtNasc(); }, Dt_Nasc))
-            return;
-        // 5.
-        valida.Logradoro = Logradoro->text();
-        if (!regra([&] { valida.ValidaLogradoro(); }, Logradoro))
-            return;
-        // 6.
-        valida.CodigoMunic = codmun->text();
-        if (!regra([&] { valida.ValidaCodigoMunic(MODO_ORV01); }, codmun))
-            return;
-        // 7.
-        valida.Uf = DBEdit4->text();
-        valida.Cep = Cep->text();
-        if (!regra([&] { valida.ValidaCep(); }, Cep))
-            return;
-        // 8.
-        valida.Sexo = sexo;
-        if (!regra([&] { valida.ValidaSexo(); }, Sexo))
-            return;
-        // 9.
-        valida.Kav = DBEdit3->text();
-        if (!regra([&] { valida.ValidaKav(); }, DBEdit3))
+        // 4. (the rule) to 9.
+        if (!confereDadosDoPaciente(
+                regra, valida, {Dt_Nasc, Logradoro, codmun, DBEdit4, Cep, Sexo, DBEdit3},
+                nascimento.isValid() ? nascimento.toString(QStringLiteral("ddMMyyyy"))
+                                     : QStringLiteral("30121899"),
+                sexo))
             return;
 
         const auto grava_ = [&](const char* nome, const QVariant& valor) {
@@ -1882,19 +1721,9 @@ void Tfrm_Cad_Internacao::PacienteSalvarClick()
         grava_("KAV", DBEdit3->text());
         grava_("DT_NASC", valorData(nascimento));
         grava_("SEXO", sexo);
-        try {
-            m_dados.GravaRegistro(p);
-        } catch (const db::DbError& e) {
-            if (!dynamic_cast<const AlreadyReported*>(&e))
-                m_user.information(QStringLiteral("O paciente não foi gravado: o banco de dados "
-                                                  "recusou a gravação.\rVerifique os dados e "
-                                                  "salve de novo, ou cancele.\r\rDetalhe: ")
-                                   + e.text());
-            if (p.estado() != ClientDataset::Estado::Edicao
-                && p.estado() != ClientDataset::Estado::Insercao)
-                m_dados.EditaRegistro(p);
+        if (!gravaOuContinuaEditando(m_dados, m_user, p,
+                                     QStringLiteral("O paciente não foi gravado")))
             return;
-        }
         mostraPagina(PaginaAtendimento);
         // Set again on the attendance, so that its patient's name is read now that the
         // patient exists.
@@ -1945,20 +1774,8 @@ void Tfrm_Cad_Internacao::Btn_AltaClick()
 
 void Tfrm_Cad_Internacao::ConsultaMotivo()
 {
-    if (!editando())
-        return;
-    guard(m_user, [&] {
-        TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV700"));
-        consulta.defineComando(CONSULTA_MOTIVOS_ALTA);
-        consulta.Chave1 = QStringLiteral("DESC_ALTA");
-        consulta.Chave2 = QStringLiteral("COD_ALTA");
-        consulta.exec();
-        const QVariant codigo = consulta.valorCampo(QStringLiteral("COD_ALTA"));
-        if (!codigo.isNull())
-            Cod_Alta->setText(codigo.toString().trimmed());
-    });
-    FocoSeguro(Cod_Alta);
+    if (editando())
+        consultaMotivoAlta(m_dados, m_user, this, Cod_Alta);
 }
 
 void Tfrm_Cad_Internacao::AtualizaNascidos()
@@ -2004,37 +1821,17 @@ void Tfrm_Cad_Internacao::AltaSalvarClick()
         // 2.
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);
-        const auto regra = [&](auto&& executa, QWidget* foco) {
-            executa();
-            if (valida.StatusErro != STATUS_FALHOU)
-                return true;
-            m_user.information(valida.Erro);
-            FocoSeguro(foco);
-            return false;
-        };
-        const auto ddmmyyyy = [&](const char* nome) {
-            const QDate d = dataDe(ds.value(QLatin1String(nome)));
-            return d.isValid() ? d.toString(QStringLiteral("ddMMyyyy")) : QString();
-        };
+        const RegraSalvar regra(valida, m_user);
         // a.
         valida.NumNasc = campo("NUM_NASC");
         valida.Proc = campo("PROC_REA");
         valida.TipoAlta = campo("TIPO_ALTA");
-        valida.DocDN1 = campo("DOC_DN1");
-        valida.DocDN2 = campo("DOC_DN2");
-        valida.DocDN3 = campo("DOC_DN3");
-        valida.DocDN4 = campo("DOC_DN4");
-        valida.DocDN5 = campo("DOC_DN5");
+        leDocumentosNascidos(valida, ds);
         if (!regra([&] { valida.ValidaNumNasc(); }, NR_NASC))
             return;
         // b.
-        valida.Pront = campo("PRONT");
-        valida.Id_Internacao = campo("ID_INTERNACAO");
-        valida.Modalidade = campo("CO_MODALIDADE");
-        valida.FonteRemu = campo("FONTE_REMU").trimmed();
+        lePeriodoInternacao(valida, ds);
         valida.Kav = edtKAV->text();
-        valida.DtInt = ddmmyyyy("DT_INT");
-        valida.DtSai = ddmmyyyy("DT_SAI");
         if (!regra([&] { valida.ValidaDtSai(MODO_ORV01); }, Dt_Alta))
             return;
         // c.

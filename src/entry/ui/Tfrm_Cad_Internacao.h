@@ -6,7 +6,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class TDataModule1;
 class UserInteraction;
 
@@ -71,7 +70,6 @@ public:
 
     bool editando() const;
 
-    QStackedWidget* Notebook1;
     QLabel* StaticText8;
     QTableView* DBGrid2;
 
@@ -138,15 +136,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int resultado) override;
     bool eventFilter(QObject* objeto, QEvent* event) override;
     std::pair<QVariant, QVariant>
     consultaPacientes(const QString& comando, const QString& chaveNome, const QString& chavePront);
 
 private:
-    void mostraLista();
-    void mostraPagina(int pagina);
     void carregaCampos();
     void atualizaDescricoes();
     void grava(const char* campo, const QVariant& valor);
@@ -156,7 +151,6 @@ private:
     void fechaCnpj(bool esvazia);
     bool verificaAdesao();
     void ajustaFonte(); // the source settings after a choice of the lookup
-    void selecionaLinhaAtual();
     void fechaTabelas();
     void carregaAlta();
 

@@ -2,12 +2,11 @@
 
 #include "db/DataModule1.h"
 #include "db/DatasetModel.h"
-#include "db/DbError.h"
 #include "entry/ConsultasCadastro.h"
 #include "entry/FichaPaciente.h"
 #include "entry/ui/Campos.h"
+#include "entry/ui/Formulario.h"
 #include "reports/Preview.h"
-#include "base/AlreadyReported.h"
 #include "base/Guard.h"
 #include "base/UserInteraction.h"
 #include "shell/ui/Janelas.h"
@@ -27,11 +26,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using db::ClientDataset;
 
@@ -71,13 +71,6 @@ const CampoPaciente campos[] = {
 
 const char* const itensSexo[] = {" ", "Masculino", "Feminino", "Indefinido"};
 
-// The dica's short part (before " | ") is the tool tip, the whole text the status tip.
-void defineDica(QWidget* w, const QString& dica)
-{
-    w->setToolTip(dica.section(QStringLiteral(" | "), 0, 0));
-    w->setStatusTip(dica);
-}
-
 } // namespace
 
 Tfrm_Cad_Paciente::Tfrm_Cad_Paciente(TDataModule1& dados, UserInteraction& user, QWidget* parent)
@@ -88,15 +81,8 @@ Tfrm_Cad_Paciente::Tfrm_Cad_Paciente(TDataModule1& dados, UserInteraction& user,
     setObjectName(QStringLiteral("frm_Cad_Paciente"));
     defineTitulo(QStringLiteral("                CADASTRO DE PACIENTES"));
 
-    // Page 0: the list; page 1: the form.
-    Notebook1 = named<QStackedWidget>(this, "Notebook1");
-    layout()->removeWidget(DBGrid1);
-    Notebook1->addWidget(DBGrid1);
-    auto* pagina = named<QWidget>(Notebook1, "PaginaEdicao");
-    Notebook1->addWidget(pagina);
-    corpo()->setContentsMargins(0, 0, 0, 0);
-    corpo()->addWidget(Notebook1);
-    static_cast<QVBoxLayout*>(layout())->setStretchFactor(corpo(), 1);
+    ignoraEscape();
+    QWidget* pagina = criaPaginas();
 
     auto* grade = new QGridLayout;
     grade->setHorizontalSpacing(10);
@@ -155,30 +141,12 @@ Tfrm_Cad_Paciente::Tfrm_Cad_Paciente(TDataModule1& dados, UserInteraction& user,
     restringe(Cep, Aceita::Digitos);
     somenteLeitura(DBEdit1);
 
-    Salvar = named<QPushButton>(pagina, "Salvar");
-    Salvar->setText(QStringLiteral("&Salvar"));
-    Salvar->setToolTip(QStringLiteral("Salva Alterações"));
-    Cancelar = named<QPushButton>(pagina, "Cancelar");
-    Cancelar->setText(QStringLiteral("&Cancelar"));
-    Cancelar->setToolTip(QStringLiteral("Cancela Alterações"));
-    for (QPushButton* b : {Salvar, Cancelar})
-        b->setAutoDefault(false);
-    auto* botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(Salvar);
-    botoes->addWidget(Cancelar);
-    auto* paginaLayout = new QVBoxLayout(pagina);
-    paginaLayout->setContentsMargins(24, 18, 24, 18);
-    paginaLayout->addLayout(grade);
-    paginaLayout->addStretch();
-    paginaLayout->addLayout(botoes);
+    std::tie(Salvar, Cancelar) =
+        montaPagina(pagina, grade, nullptr, "Salvar", QStringLiteral("&Salvar"));
 
     const QList<QWidget*> ordem = {Prontuario, DBEdit2, NomePaciente, Logradoro, Numero, DBEdit8,
                                    Cep,        codmun,  Dt_Nasc,      Sexo,      Salvar, Cancelar};
-    for (int i = 1; i < ordem.size(); ++i)
-        setTabOrder(ordem[i - 1], ordem[i]);
-    for (QWidget* w : ordem)
-        navegaComEnter(w);
+    ordemComEnter(ordem);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(Incluir),
                        static_cast<QWidget*>(Alterar), static_cast<QWidget*>(Deletar),
                        static_cast<QWidget*>(Listar), static_cast<QWidget*>(Sair)})
@@ -197,26 +165,15 @@ Tfrm_Cad_Paciente::Tfrm_Cad_Paciente(TDataModule1& dados, UserInteraction& user,
                         {QStringLiteral("COD_MUNIC"), QStringLiteral("Cód.Municipio")},
                         {QStringLiteral("UF"), QString()},
                         {QStringLiteral("CEP"), QString()}});
-    ModeloGrade* grid = defineModelo(modelo);
-    connect(grid, &QAbstractItemModel::modelReset, this, [this] { selecionaLinhaAtual(); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid](const QModelIndex& atual) {
-                if (!atual.isValid() || editando())
-                    return;
-                const int linhaFonte = grid->mapToSource(atual).row();
-                if (linhaFonte != m_dados.CDS_Pacientes.linhaAtual())
-                    m_dados.CDS_Pacientes.setLinhaAtual(linhaFonte);
-            });
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { AlterarClick(); });
+    defineModelo(modelo);
+    acompanhaDataset(m_dados.CDS_Pacientes, [this] { return editando(); });
+    ligaLista([this] { Pesquisa(); }, [this] { AlterarClick(); });
     QHeaderView* titulos = DBGrid1->horizontalHeader();
     titulos->setStretchLastSection(false);
     const int larguras[] = {110, 130, 300, 100, 50, 220, 70, 130, 100, 40, 80};
     for (int c = 0; c < int(std::size(larguras)); ++c)
         titulos->resizeSection(c, larguras[c]);
     aoF2(NOME, [this] { ConsultaPaciente(); });
-    // Enter in the key box searches; on the list it alters the current patient.
-    for (QWidget* w : {static_cast<QWidget*>(NOME), static_cast<QWidget*>(DBGrid1)})
-        w->installEventFilter(this);
 
     aoSair(Prontuario, [this](QWidget* destino) { ProntuarioExit(destino); });
     aoSair(DBEdit2, [this](QWidget*) { DBEdit2Exit(); });
@@ -256,15 +213,6 @@ void Tfrm_Cad_Paciente::showEvent(QShowEvent* event)
     }
 }
 
-void Tfrm_Cad_Paciente::keyPressEvent(QKeyEvent* event)
-{
-    // Only "&Salvar" and "&Cancelar" leave the form, and "&Sair" closes: Escape does
-    // nothing here.
-    if (event->key() == Qt::Key_Escape)
-        return;
-    Tfrm_Cad_Padrao::keyPressEvent(event);
-}
-
 void Tfrm_Cad_Paciente::done(int resultado)
 {
     if (editando())
@@ -273,30 +221,10 @@ void Tfrm_Cad_Paciente::done(int resultado)
     Tfrm_Cad_Padrao::done(resultado);
 }
 
-bool Tfrm_Cad_Paciente::eventFilter(QObject* objeto, QEvent* event)
-{
-    if (enterNaLista(
-            objeto, event, [this] { Pesquisa(); }, [this] { AlterarClick(); }))
-        return true;
-    return Tfrm_Cad_Padrao::eventFilter(objeto, event);
-}
-
-void Tfrm_Cad_Paciente::mostraLista()
-{
-    Notebook1->setCurrentIndex(0);
-    Panel2->show();
-}
-
 void Tfrm_Cad_Paciente::mostraEdicao()
 {
-    Notebook1->setCurrentIndex(1);
-    Panel2->hide();
+    mostraPagina(PaginaEdicao);
     FocoSeguro(Prontuario);
-}
-
-void Tfrm_Cad_Paciente::selecionaLinhaAtual()
-{
-    selecionaLinha(m_dados.CDS_Pacientes.linhaAtual());
 }
 
 void Tfrm_Cad_Paciente::Pesquisa()
@@ -331,12 +259,9 @@ void Tfrm_Cad_Paciente::ConsultaPaciente()
     QVariant pront;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV200"));
-        consulta.defineComando(CONSULTA_PACIENTES);
-        consulta.Chave1 = QStringLiteral("Nome");
-        consulta.Chave2 = QStringLiteral("Pront");
-        consulta.Chave3 = QStringLiteral("KAV");
-        consulta.exec();
+        executaConsulta(consulta,
+                        {QStringLiteral("Consulta Tabela da DORV200"), CONSULTA_PACIENTES,
+                         QStringLiteral("Nome"), QStringLiteral("Pront"), QStringLiteral("KAV")});
         pront = consulta.valorCampo(QStringLiteral("PRONT"));
     });
     if (pront.isNull())
@@ -472,13 +397,7 @@ void Tfrm_Cad_Paciente::SalvarClick()
         // 4.
         TValidaCampos valida(m_dados.SQLConn);
         valida.defineUsuario(&m_user);
-        const auto regra = [&](auto&& executa, QWidget* foco) {
-            executa();
-            if (valida.StatusErro != STATUS_FALHOU)
-                return true;
-            mostra(valida.Erro, foco);
-            return false;
-        };
+        const RegraSalvar regra(valida, m_user);
         // 5.
         if (RemoveEspacos(Cep->text()).size() != 8)
             return mostra(MensagemErro(QStringLiteral("06")), Cep);
@@ -492,49 +411,19 @@ void Tfrm_Cad_Paciente::SalvarClick()
         valida.Nome = NomePaciente->text();
         if (!regra([&] { valida.ValidaNome(); }, NomePaciente))
             return;
-        // 8.
+        // 8. to 13.
         const QVariant nascimento = ds.value(QStringLiteral("DT_NASC"));
-        valida.DtNasc = nascimento.isNull()
-                            ? QStringLiteral("30121899")
-                            : nascimento.toDateTime().date().toString(QStringLiteral("ddMMyyyy"));
-        if (!regra([&] { valida.ValidaDtNasc(); }, Dt_Nasc))
-            return;
-        // 9.
-        valida.Logradoro = Logradoro->text();
-        if (!regra([&] { valida.ValidaLogradoro(); }, Logradoro))
-            return;
-        // 10.
-        valida.CodigoMunic = codmun->text();
-        if (!regra([&] { valida.ValidaCodigoMunic(MODO_ORV01); }, codmun))
-            return;
-        // 11.
-        valida.Uf = DBEdit1->text();
-        valida.Cep = Cep->text();
-        if (!regra([&] { valida.ValidaCep(); }, Cep))
-            return;
-        // 12.
-        valida.Sexo = ds.texto(QStringLiteral("SEXO"));
-        if (!regra([&] { valida.ValidaSexo(); }, Sexo))
-            return;
-        // 13.
-        valida.Kav = DBEdit2->text();
-        if (!regra([&] { valida.ValidaKav(); }, DBEdit2))
+        if (!confereDadosDoPaciente(
+                regra, valida, {Dt_Nasc, Logradoro, codmun, DBEdit1, Cep, Sexo, DBEdit2},
+                nascimento.isNull()
+                    ? QStringLiteral("30121899")
+                    : nascimento.toDateTime().date().toString(QStringLiteral("ddMMyyyy")),
+                ds.texto(QStringLiteral("SEXO"))))
             return;
         // 14.
-        try {
-            m_dados.GravaRegistro(ds);
-        } catch (const db::DbError& e) {
-            // The typing stays on the form and the record in edit: the clerk can correct
-            // it and save again, or cancel.
-            if (!dynamic_cast<const AlreadyReported*>(&e))
-                m_user.information(QStringLiteral("O paciente não foi gravado: o banco de dados "
-                                                  "recusou a gravação.\rVerifique os dados e "
-                                                  "salve de novo, ou cancele.\r\rDetalhe: ")
-                                   + e.text());
-            if (!editando())
-                m_dados.EditaRegistro(ds);
+        if (!gravaOuContinuaEditando(m_dados, m_user, ds,
+                                     QStringLiteral("O paciente não foi gravado")))
             return;
-        }
         mostraLista();
         FocoSeguro(NOME);
         Pesquisa();
@@ -555,11 +444,9 @@ void Tfrm_Cad_Paciente::ConsultaMunicipio()
         return;
     guard(m_user, [&] {
         TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
-        consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV400"));
-        consulta.defineComando(CONSULTA_MUNICIPIOS);
-        consulta.Chave1 = QStringLiteral("mn_Nome");
-        consulta.Chave2 = QStringLiteral("mn_IBGE");
-        consulta.exec();
+        executaConsulta(consulta,
+                        {QStringLiteral("Consulta Tabela da DORV400"), CONSULTA_MUNICIPIOS,
+                         QStringLiteral("mn_Nome"), QStringLiteral("mn_IBGE")});
         const QVariant ibge = consulta.valorCampo(QStringLiteral("MN_IBGE"));
         if (ibge.isNull())
             return; // nothing chosen

@@ -4,7 +4,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QStackedWidget;
 class TDataModule1;
 class UserInteraction;
 
@@ -35,7 +34,6 @@ public:
 
     bool editando() const;
 
-    QStackedWidget* Notebook1;
     QLineEdit* Prontuario;
     QLineEdit* DBEdit2;
     QLineEdit* NomePaciente;
@@ -53,17 +51,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void done(int resultado) override;
-    bool eventFilter(QObject* objeto, QEvent* event) override;
 
 private:
-    void mostraLista();
     void mostraEdicao();
     void carregaCampos();
     void gravaCampos();
     bool dataValida();
-    void selecionaLinhaAtual();
 
     TDataModule1& m_dados;
     UserInteraction& m_user;

@@ -1,5 +1,7 @@
 #include "shell/ui/Tfrm_Cad_Padrao.h"
 
+#include "base/Guard.h"
+#include "db/ClientDataset.h"
 #include "shell/ui/Janelas.h"
 #include "shell/ui/ModeloGrade.h"
 #include "shell/ui/Named.h"
@@ -7,11 +9,13 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -47,6 +51,40 @@ protected:
 
 private:
     QTableView* m_lista;
+};
+
+// Enter in the key box searches; Enter on the grid alters its row.
+class EnterNaLista : public QObject
+{
+public:
+    EnterNaLista(QObject* chave, std::function<void()> pesquisa, std::function<void()> altera,
+                 QObject* pai)
+        : QObject(pai)
+        , m_chave(chave)
+        , m_pesquisa(std::move(pesquisa))
+        , m_altera(std::move(altera))
+    {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                if (objeto == m_chave)
+                    m_pesquisa();
+                else
+                    m_altera();
+                return true;
+            }
+        }
+        return QObject::eventFilter(objeto, event);
+    }
+
+private:
+    QObject* m_chave;
+    std::function<void()> m_pesquisa;
+    std::function<void()> m_altera;
 };
 
 } // namespace
@@ -171,25 +209,69 @@ ModeloGrade* Tfrm_Cad_Padrao::defineModelo(QAbstractItemModel* modelo)
     return m_modelo;
 }
 
-void Tfrm_Cad_Padrao::selecionaLinha(int linha)
+void Tfrm_Cad_Padrao::keyPressEvent(QKeyEvent* event)
 {
+    if (m_ignoraEscape && event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+QWidget* Tfrm_Cad_Padrao::criaPaginas()
+{
+    Notebook1 = named<QStackedWidget>(this, "Notebook1");
+    layout()->removeWidget(DBGrid1);
+    Notebook1->addWidget(DBGrid1);
+    auto* pagina = named<QWidget>(Notebook1, "PaginaEdicao");
+    Notebook1->addWidget(pagina);
+    corpo()->setContentsMargins(0, 0, 0, 0);
+    corpo()->addWidget(Notebook1);
+    static_cast<QVBoxLayout*>(layout())->setStretchFactor(corpo(), 1);
+    return pagina;
+}
+
+void Tfrm_Cad_Padrao::mostraLista()
+{
+    Notebook1->setCurrentIndex(0);
+    Panel2->show();
+}
+
+void Tfrm_Cad_Padrao::mostraPagina(int pagina)
+{
+    Notebook1->setCurrentIndex(pagina);
+    Panel2->hide();
+}
+
+void Tfrm_Cad_Padrao::acompanhaDataset(db::ClientDataset& dataset, std::function<bool()> editando,
+                                       UserInteraction* user)
+{
+    m_dataset = &dataset;
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { selecionaLinhaAtual(); });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, editando = std::move(editando), user](const QModelIndex& atual) {
+                if (!atual.isValid() || editando())
+                    return;
+                const int linhaFonte = m_modelo->mapToSource(atual).row();
+                if (linhaFonte == m_dataset->linhaAtual())
+                    return;
+                if (user)
+                    guard(*user, [&] { m_dataset->setLinhaAtual(linhaFonte); });
+                else
+                    m_dataset->setLinhaAtual(linhaFonte);
+            });
+}
+
+void Tfrm_Cad_Padrao::selecionaLinhaAtual()
+{
+    const int linha = m_dataset ? m_dataset->linhaAtual() : -1;
     if (!m_modelo || linha < 0)
         return;
     DBGrid1->setCurrentIndex(m_modelo->mapFromSource(m_modelo->sourceModel()->index(linha, 0)));
 }
 
-bool Tfrm_Cad_Padrao::enterNaLista(QObject* objeto, QEvent* event,
-                                   const std::function<void()>& pesquisa,
-                                   const std::function<void()>& altera)
+void Tfrm_Cad_Padrao::ligaLista(std::function<void()> pesquisa, std::function<void()> altera)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int k = static_cast<QKeyEvent*>(event)->key();
-    if (k != Qt::Key_Return && k != Qt::Key_Enter)
-        return false;
-    if (objeto == NOME)
-        pesquisa();
-    else
-        altera();
-    return true;
+    auto* filtro = new EnterNaLista(NOME, pesquisa, altera, this);
+    NOME->installEventFilter(filtro);
+    DBGrid1->installEventFilter(filtro);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [altera] { altera(); });
 }
