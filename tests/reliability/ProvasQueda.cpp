@@ -9,6 +9,7 @@
 // Prints "NOME: N trials, M held" per operation; exit status 0 only when every trial held.
 
 #include "db/Conexao.h"
+#include "db/DbError.h"
 #include "db/ParametrosConexao.h"
 #include "db/Query.h"
 #include "gerador/GeradorMes.h"
@@ -60,7 +61,7 @@ db::ParametrosConexao parametros(const QString& banco)
 // moment of the run (TIMESTAMP, TIME) are left out: two runs of one operation differ there.
 using Foto = QMap<QString, QPair<int, QByteArray>>;
 
-Foto fotografa(const QString& banco)
+Foto fotografaUmaVez(const QString& banco)
 {
     db::Conexao c;
     c.abre(parametros(banco));
@@ -97,6 +98,21 @@ Foto fotografa(const QString& banco)
         foto.insert(it.key(), {int(linhas.size()), soma.result()});
     }
     return foto;
+}
+
+// Just after a process was killed on it, the database may refuse an attachment for a moment
+// while the lock of the dead process is released: a few tries, half a second apart.
+Foto fotografa(const QString& banco)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            return fotografaUmaVez(banco);
+        } catch (const db::DbError&) {
+            if (tentativa == 5)
+                throw;
+            QThread::msleep(500);
+        }
+    }
 }
 
 QString diferenca(const Foto& a, const Foto& b)
@@ -395,6 +411,30 @@ QList<Operacao> operacoes(const Entradas& e)
     return ops;
 }
 
+// What a killed run left: the database is whole (gfix), and either as before — then the
+// operation run again completes — or as after.
+void confere(const QString& banco, const Operacao& op, const Foto& antes, const Foto& depois,
+             const QString& dir, QStringList* falhas, QString* avisos)
+{
+    if (!QFileInfo::exists(banco)) {
+        falhas->append(t("the database is gone"));
+        return;
+    }
+    if (const QString v = valida(banco, avisos); !v.isEmpty())
+        falhas->append(t("gfix: ") + v);
+    const Foto agora = fotografa(banco);
+    if (agora == antes) {
+        // Nothing happened: the operation must now run to its end.
+        QString saida;
+        if (!executa(dir, op.args, &saida))
+            falhas->append(t("the run after the kill failed: ") + inicio(saida));
+        else if (const Foto final = fotografa(banco); final != depois)
+            falhas->append(t("the run after the kill left: ") + diferenca(depois, final));
+    } else if (agora != depois) {
+        falhas->append(t("neither before nor after: ") + diferenca(depois, agora));
+    }
+}
+
 // One operation's trials; false when one did not hold.
 bool prova(const Operacao& op, const QString& pasta, int tentativas, std::mt19937_64& sorteio)
 {
@@ -428,22 +468,10 @@ bool prova(const Operacao& op, const QString& pasta, int tentativas, std::mt1993
 
         QStringList falhas;
         QString avisos;
-        if (!QFileInfo::exists(banco)) {
-            falhas.append(t("the database is gone"));
-        } else {
-            if (const QString v = valida(banco, &avisos); !v.isEmpty())
-                falhas.append(t("gfix: ") + v);
-            const Foto agora = fotografa(banco);
-            if (agora == antes) {
-                // Nothing happened: the operation must now run to its end.
-                if (!executa(dir, op.args, &saida))
-                    falhas.append(t("the run after the kill failed: ") + inicio(saida));
-                else if (fotografa(banco) != depois)
-                    falhas.append(t("the run after the kill left: ")
-                                  + diferenca(depois, fotografa(banco)));
-            } else if (agora != depois) {
-                falhas.append(t("neither before nor after: ") + diferenca(depois, agora));
-            }
+        try {
+            confere(banco, op, antes, depois, dir, &falhas, &avisos);
+        } catch (const std::exception& erro) {
+            falhas.append(t("could not be read: ") + QString::fromUtf8(erro.what()));
         }
         if (const QString m = arquivosPelaMetade(dir); !m.isEmpty())
             falhas.append(t("half-written: ") + m);
@@ -511,7 +539,12 @@ int main(int argc, char** argv)
         if (parser.isSet(operacao) && op.nome != parser.value(operacao))
             continue;
         achou = true;
-        todas = prova(op, pasta.path(), parser.value(tentativas).toInt(), sorteio) && todas;
+        try {
+            todas = prova(op, pasta.path(), parser.value(tentativas).toInt(), sorteio) && todas;
+        } catch (const std::exception& erro) {
+            diz(op.nome + t(": ") + QString::fromUtf8(erro.what()));
+            todas = false;
+        }
     }
     if (!achou) {
         diz(t("no such operation: ") + parser.value(operacao));
