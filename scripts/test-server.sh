@@ -39,6 +39,16 @@ livre() {
     ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# A live process (a zombie is not); the server is not this script's child, so nothing here
+# ever waits for it.
+vivo() {
+    local estado
+    estado=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    estado=${estado##*) }
+    [ "${estado:0:1}" != Z ]
+}
+
+# The server started in DIR, not another program that got its process number since.
 nosso() {
     [ -n "${1:-}" ] && [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$SERVIDOR")" ]
 }
@@ -103,14 +113,16 @@ EOF
 iniciaEm() {
     local porta=$1
     escreveConf "$porta"
-    FIREBIRD="$DIR/raiz" FIREBIRD_LOCK="$DIR/lock" FIREBIRD_TMP="$DIR/tmp" \
-        setsid "$SERVIDOR" </dev/null >>"$DIR/servidor.log" 2>&1 &
-    local pid=$!
-    echo "$pid" >"$DIR/pid"
+    (
+        FIREBIRD="$DIR/raiz" FIREBIRD_LOCK="$DIR/lock" FIREBIRD_TMP="$DIR/tmp" \
+            setsid "$SERVIDOR" </dev/null >>"$DIR/servidor.log" 2>&1 &
+        echo $! >"$DIR/pid"
+    )
+    local pid
+    pid=$(cat "$DIR/pid")
     local inicio=$SECONDS
     while ((SECONDS - inicio < ESPERA_INICIO)); do
-        if ! nosso "$pid"; then
-            wait "$pid" 2>/dev/null
+        if ! vivo "$pid"; then
             rm -f "$DIR/pid"
             return 1
         fi
