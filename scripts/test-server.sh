@@ -9,9 +9,11 @@
 #
 # Every wait has a time limit: a server that does not answer fails `start` with the reason.
 set -uo pipefail
+set +m # the server must not get a process group of its own before setsid (see iniciaEm)
 
 SERVIDOR=${ORVA_FIREBIRD_SERVER:-/usr/sbin/firebird}
-RAIZ_INSTALADA=${ORVA_FIREBIRD_ROOT:-/usr/lib/x86_64-linux-gnu/firebird/3.0}
+# The installed Firebird folder (Debian: /usr/lib/<multiarch>/firebird/3.0).
+RAIZ_INSTALADA=${ORVA_FIREBIRD_ROOT:-$(dirname "$(ls -d /usr/lib/*/firebird/3.0/plugins 2>/dev/null | head -1)")}
 # The account the tests use (db::ParametrosConexao::padrao and the services account).
 USUARIO=SYSDBA
 SENHA=plumdrove
@@ -113,6 +115,8 @@ EOF
 iniciaEm() {
     local porta=$1
     escreveConf "$porta"
+    # Started from a subshell that ends at once: the server is nobody's child here, and in a
+    # session of its own (setsid runs it in its own process, whose number $! is).
     (
         FIREBIRD="$DIR/raiz" FIREBIRD_LOCK="$DIR/lock" FIREBIRD_TMP="$DIR/tmp" \
             setsid "$SERVIDOR" </dev/null >>"$DIR/servidor.log" 2>&1 &
@@ -138,6 +142,8 @@ iniciaEm() {
 inicia() {
     [ -x "$SERVIDOR" ] ||
         falha "no Firebird server at $SERVIDOR: install the package firebird3.0-server (make deps)"
+    [ -d "$RAIZ_INSTALADA/plugins" ] ||
+        falha "no Firebird 3.0 folder in /usr/lib/*/firebird/3.0: install firebird3.0-server-core"
     command -v isql-fb >/dev/null && command -v fbsvcmgr >/dev/null ||
         falha "isql-fb and fbsvcmgr are missing: install the package firebird3.0-utils (make deps)"
     para
