@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <unistd.h>
+
 using db::Query;
 
 class QueryTest : public BancoTeste
@@ -198,6 +200,27 @@ TEST_F(QueryTest, WiderTextsShareOneExtraPreparation)
     }
     // Values that fit use the statement as prepared; the wider ones one variant, once.
     EXPECT_EQ(db::contagemSql().preparados - antes, 1);
+}
+
+// The same tests run with the embedded engine and through a server (*.servidor): each must
+// really reach its database the way its run says, or one of the two runs proves nothing.
+TEST_F(QueryTest, TheDatabaseIsReachedTheWayTheRunAsks)
+{
+    EXPECT_EQ(database().startsWith(QStringLiteral("localhost/")), peloServidor());
+    Query q(conexao(), QStringLiteral("SELECT MON$REMOTE_PROTOCOL, MON$SERVER_PID FROM "
+                                      "MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = "
+                                      "CURRENT_CONNECTION"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    if (peloServidor()) {
+        EXPECT_EQ(q.value(0).toString().trimmed(), QStringLiteral("TCPv4"));
+        EXPECT_NE(q.value(1).toLongLong(), qint64(getpid()));
+    } else {
+        EXPECT_TRUE(q.value(0).isNull());
+        EXPECT_EQ(q.value(1).toLongLong(), qint64(getpid()));
+    }
+    Query nome(conexao(), QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"));
+    EXPECT_EQ(nome.escalar().toString().trimmed(), caminhoBanco());
 }
 
 TEST(Conexao, DrivePathsAndHostsChooseTheEngine)

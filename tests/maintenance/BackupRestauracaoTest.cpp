@@ -53,7 +53,7 @@ protected:
     }
     QString backup()
     {
-        return FazBackup(caminhoBanco(), arquivo(QStringLiteral("Backup.gbk")), conta());
+        return FazBackup(database(), arquivo(QStringLiteral("Backup.gbk")), conta());
     }
     // What is in the program folder besides the settings: no temporary or set-aside file
     // may stay behind.
@@ -71,7 +71,7 @@ TEST_F(BackupRestauracaoTest, BackupThenRestoreIntoANewFileReproducesEveryRow)
     ASSERT_GT(antes.value(QStringLiteral("TB_REMESSA_ESTATISTICA")).linhas, 0);
 
     QStringList logBackup;
-    const QString gbk = FazBackup(caminhoBanco(), arquivo(QStringLiteral("Backup.gbk")), conta(),
+    const QString gbk = FazBackup(database(), arquivo(QStringLiteral("Backup.gbk")), conta(),
                                   [&](const QString& linha) { logBackup.append(linha); });
     EXPECT_EQ(gbk, arquivo(QStringLiteral("Backup.gbk")));
     EXPECT_FALSE(QFileInfo(gbk).permissions()
@@ -81,18 +81,22 @@ TEST_F(BackupRestauracaoTest, BackupThenRestoreIntoANewFileReproducesEveryRow)
 
     QStringList logRestauracao;
     const QString novo = arquivo(QStringLiteral("NOVO.FDB"));
-    Restaura(gbk, novo, parametros(), nullptr,
+    Restaura(gbk, noServidor(novo), parametros(), nullptr,
              [&](const QString& linha) { logRestauracao.append(linha); });
     EXPECT_FALSE(logRestauracao.isEmpty());
-    EXPECT_EQ(fotografa(parametrosDe(novo)), antes);
+    EXPECT_EQ(fotografa(parametrosDe(noServidor(novo))), antes);
     EXPECT_EQ(arquivosDaPasta(),
               (QStringList{QStringLiteral("Backup.gbk"), QStringLiteral("NOVO.FDB"),
                            QStringLiteral("TESTE.FDB")}));
-    EXPECT_FALSE(QFileInfo(novo).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // A server creates its files as its own account, with the permissions it chooses.
+    if (!peloServidor()) {
+        EXPECT_FALSE(QFileInfo(novo).permissions()
+                     & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
 
     // The restore's own settings: page size 4096.
     db::Conexao c;
-    c.abre(parametrosDe(novo));
+    c.abre(parametrosDe(noServidor(novo)));
     db::Query q(c, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
     EXPECT_EQ(q.escalar().toInt(), 4096);
 }
@@ -105,7 +109,7 @@ TEST_F(BackupRestauracaoTest, RestoreOverTheConfiguredDatabaseWhileTheProgramIsC
 
     // conexao() is the program's connection: open, holding prepared statements.
     ASSERT_TRUE(conexao().aberta());
-    Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+    Restaura(gbk, database(), parametros(), &conexao());
 
     EXPECT_TRUE(conexao().aberta());
     EXPECT_EQ(
@@ -123,7 +127,7 @@ TEST_F(BackupRestauracaoTest, ADatabaseOpenInAnotherProgramIsNotReplaced)
     outroPrograma.abre(parametros());
 
     try {
-        Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+        Restaura(gbk, database(), parametros(), &conexao());
         FAIL() << "restored under another program's feet";
     } catch (const FalhaOperacao& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("aberto em outro programa"))) << e.what();
@@ -163,7 +167,7 @@ TEST_F(BackupRestauracaoTest, ABadBackupLeavesTheTargetAsItWasAndTheProgramConne
         ruim.write(caso.conteudo);
         ruim.close();
         conexao().fecha(); // the main window keeps it closed between screens
-        EXPECT_THROW(Restaura(ruim.fileName(), caminhoBanco(), parametros(), &conexao()),
+        EXPECT_THROW(Restaura(ruim.fileName(), database(), parametros(), &conexao()),
                      FalhaOperacao);
         EXPECT_TRUE(conexao().aberta());
         ruim.remove();
@@ -183,7 +187,7 @@ TEST_F(BackupRestauracaoTest, AFileSetAsideByAnUnfinishedRestoreIsNeverOverwritt
     guardado.write("a copy only the clerk can judge");
     guardado.close();
     try {
-        Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+        Restaura(gbk, database(), parametros(), &conexao());
         FAIL() << "restored over a set-aside file";
     } catch (const FalhaOperacao& e) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("TESTE.FDB.anterior"))) << e.what();
@@ -203,7 +207,7 @@ TEST_F(BackupRestauracaoTest, WhatARestoreKilledDuringItsSwapLeftIsSettledByTheN
     ASSERT_EQ(::link(QFile::encodeName(caminhoBanco()).constData(),
                      QFile::encodeName(anterior).constData()),
               0);
-    Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+    Restaura(gbk, database(), parametros(), &conexao());
     EXPECT_EQ(fotografa(parametros()), doBackup);
     EXPECT_FALSE(QFileInfo::exists(anterior));
 
@@ -212,7 +216,7 @@ TEST_F(BackupRestauracaoTest, WhatARestoreKilledDuringItsSwapLeftIsSettledByTheN
     executa(QStringLiteral("insert into DORV200 (PRONT, NOME) values ('DEPOIS', 'X')"));
     conexao().fecha();
     ASSERT_TRUE(QFile::rename(caminhoBanco(), anterior));
-    Restaura(gbk, caminhoBanco(), parametros(), &conexao());
+    Restaura(gbk, database(), parametros(), &conexao());
     EXPECT_EQ(fotografa(parametros()), doBackup);
     EXPECT_FALSE(QFileInfo::exists(anterior));
     EXPECT_EQ(arquivosDaPasta(),
@@ -229,7 +233,7 @@ TEST_F(BackupRestauracaoTest, AFailedBackupKeepsThePreviousFileAndSaysNoSuccess)
 
     // A second backup replaces the first: one Backup.gbk in the folder.
     executa(QStringLiteral("insert into DORV200 (PRONT, NOME) values ('DEPOIS', 'X')"));
-    EXPECT_TRUE(ExecutaBackup(user, caminhoBanco(), gbk, conta()));
+    EXPECT_TRUE(ExecutaBackup(user, database(), gbk, conta()));
     EXPECT_EQ(user.textos(), QStringList{MensagemErro(QStringLiteral("67"))});
     EXPECT_NE(QFileInfo(gbk).size(), 0);
     EXPECT_EQ(arquivosDaPasta(),
@@ -246,10 +250,11 @@ TEST_F(BackupRestauracaoTest, AFailedBackupKeepsThePreviousFileAndSaysNoSuccess)
         QString destino;
         QString trecho;
     } casos[] = {
-        {arquivo(QStringLiteral("NADA.FDB")), gbk, QStringLiteral("O backup do banco de dados")},
-        {caminhoBanco(), arquivo(QStringLiteral("nao/existe/Backup.gbk")),
+        {noServidor(arquivo(QStringLiteral("NADA.FDB"))), gbk,
+         QStringLiteral("O backup do banco de dados")},
+        {database(), arquivo(QStringLiteral("nao/existe/Backup.gbk")),
          QStringLiteral("Não é possível gravar o backup na pasta")},
-        {caminhoBanco(), arquivo(QStringLiteral("TESTE.FDB/Backup.gbk")),
+        {database(), arquivo(QStringLiteral("TESTE.FDB/Backup.gbk")),
          QStringLiteral("Não é possível gravar o backup na pasta")},
     };
     for (const auto& caso : casos) {

@@ -63,7 +63,7 @@ TEST_F(ManutencaoCliTest, BackupRestoreAndRemovalWithTheirExitCodes)
 
     // Into a new file, then over the configured database: the month is back.
     const QString novo = QDir(pasta()).filePath(QStringLiteral("NOVO.FDB"));
-    s = roda({QStringLiteral("restaura"), gbk, QStringLiteral("--banco"), novo});
+    s = roda({QStringLiteral("restaura"), gbk, QStringLiteral("--banco"), noServidor(novo)});
     ASSERT_EQ(s.codigo, 0) << s.texto.toStdString();
     EXPECT_TRUE(QFileInfo::exists(novo));
     s = roda({QStringLiteral("restaura"), gbk});

@@ -613,7 +613,7 @@ TEST_F(ImportaRemessaTest, ExportedMonthImportsIntoAnotherDatabaseUnchanged)
     }
 
     // The second database: same reference rows, empty otherwise.
-    const QString outro = QDir(pasta()).filePath(t("OUTRO.FDB"));
+    const QString outro = noServidor(QDir(pasta()).filePath(t("OUTRO.FDB")));
     db::ParametrosConexao p = parametros();
     db::criaBancoComEsquema(outro, p.valor(t("User_Name")), p.valor(t("Password")));
     p.define(t("Database"), outro);
