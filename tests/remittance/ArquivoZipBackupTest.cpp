@@ -38,6 +38,8 @@ QByteArray leMembro(const QString& zipPath, const char* membro, const char* senh
         zip_int64_t n;
         while ((n = zip_fread(f, buf, sizeof buf)) > 0)
             dados.append(buf, qsizetype(n));
+        if (n < 0)
+            *erro = zip_error_code_zip(zip_file_get_error(f));
         zip_fclose(f);
     }
     zip_discard(z);
@@ -64,8 +66,10 @@ TEST(ArquivoZip, MemberReadBackWithThePasswordOnlyAndOldArchiveReplaced)
     EXPECT_EQ(erro, 0);
     leMembro(zip, "1234567201305.RVA", nullptr, &erro);
     EXPECT_EQ(erro, ZIP_ER_NOPASSWD);
-    leMembro(zip, "1234567201305.RVA", "WRONG", &erro);
-    EXPECT_EQ(erro, ZIP_ER_WRONGPASSWD);
+    // A wrong password is refused at once or, one time in 256 (when the traditional
+    // encryption's check byte happens to match), fails while reading: never the member.
+    EXPECT_NE(leMembro(zip, "1234567201305.RVA", "WRONG", &erro), conteudo);
+    EXPECT_NE(erro, 0);
 
     zip_t* z = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &erro);
     ASSERT_NE(z, nullptr);
