@@ -40,7 +40,6 @@ const QString SQL_INDIVIDUAIS = QStringLiteral(
 const QString SQL_CONSOLIDADOS =
     QStringLiteral(" SELECT *  FROM   tb_a_consolidado   WHERE     dt_competencia  = :cmpt "
                    "ORDER by co_procedimento ");
-const QString SQL_AGRAVO = QStringLiteral("Select * from DKPL150 Where Cid10 = :cid10");
 const QString SQL_HOSPITAL = QStringLiteral("select COD_TREG, NOME_HOSP from DORV100");
 
 QString texto(const db::Query& q, const char* coluna)
@@ -317,6 +316,8 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     EstadoRemessa& estado = cx.estado;
     UserInteraction& user = cx.user;
     TValidaCampos& valida = cx.valida;
+    // The reference tables are read once for the whole run.
+    CorridaValidacao corrida(valida);
 
     // 1. The establishment.
     QString codTreg;
@@ -401,14 +402,10 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
 
             QString agravo;
             bool notificavel = false;
-            {
-                db::Query a(cx.conexao, SQL_AGRAVO);
-                a.bind(QStringLiteral("cid10"), Apara(l.r.DiagPri));
-                a.exec();
-                if (a.next() && inteiro(texto(a, "AGRAVO")) >= 1) {
-                    agravo = texto(a, "DESCR");
-                    notificavel = true;
-                }
+            if (const auto d = valida.LeDiagnostico(Apara(l.r.DiagPri));
+                d && inteiro(d->agravo) >= 1) {
+                agravo = d->descricao;
+                notificavel = true;
             }
 
             bool linhaFalhou = false;
