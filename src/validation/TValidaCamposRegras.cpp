@@ -494,13 +494,16 @@ void TValidaCampos::validaDtSaiNoBanco(const std::optional<ChaveAtendimento>& su
         }
         // The record's own stored row is not excluded here: it is recognised below by its
         // unchanged dates.
+        // The patient's rows are found by the chart number's index; "dt_sai + 0" keeps the
+        // discharge dates compared row by row instead of ranged over their index, which
+        // would go through every later discharge of the table for each record.
         const QDate d1 = dataEntrada();
         const QDate d2 = dataSaida();
         auto q =
             consulta(linhas({QStringLiteral(" select * from dorv300"),
                              QStringLiteral(" where (pront = :pront and "),
-                             QStringLiteral(" (:d1 < dt_Sai and dt_sai >:d1 and dt_int < :d2 "
-                                            "or :d1 = dt_int And :d2 = dt_sai))    and "
+                             QStringLiteral(" (:d1 < dt_Sai + 0 and dt_sai + 0 >:d1 and dt_int < "
+                                            ":d2 or :d1 = dt_int And :d2 = dt_sai + 0))    and "
                                             "co_modalidade = '02'  Order by Dt_int, Dt_sai ")}),
                      {{"pront", Pront}, {"d1", d1}, {"d2", d2}});
         int sobrepostas = 0;
