@@ -4,6 +4,8 @@
 #include "db/Conexao.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "remittance/ArquivoZip.h"
+#include "validation/ConstantesRemessa.h"
 
 #include <QDate>
 #include <QDir>
@@ -284,6 +286,7 @@ PisoFisico pisoFisicoExportacao(db::Conexao& conexao, const QString& competencia
             bytes = f.readAll();
     }
     const QString copia = QFileInfo(arquivo).dir().filePath(QStringLiteral("piso-fisico.RVA"));
+    const QString zip = QFileInfo(arquivo).dir().filePath(QStringLiteral("piso-fisico.ZIP"));
     PisoFisico p;
     Cronometro relogio;
     {
@@ -306,9 +309,12 @@ PisoFisico pisoFisicoExportacao(db::Conexao& conexao, const QString& competencia
         g.arquivo().write(bytes);
         g.conclui();
     }
+    remittance::CompactaArquivoGravado(zip, QFileInfo(arquivo).fileName(), copia,
+                                       remittance::SENHA_ZIP);
     p.segundos = relogio.segundos();
     p.gravadas = bytes.size();
     QFile::remove(copia);
+    QFile::remove(zip);
     return p;
 }
 

@@ -60,7 +60,8 @@ struct PisoFisico
 
 // The export's: the month's individual attendances joined with their patients and its
 // consolidated rows read once, the reference tables read once, and the file the export
-// wrote (`arquivo`, read before the clock starts) written again beside it and put on disk.
+// wrote (`arquivo`, read before the clock starts) written again beside it, put on disk and
+// packed into its password-protected archive, as the export's output is.
 PisoFisico pisoFisicoExportacao(db::Conexao& conexao, const QString& competencia,
                                 const QString& arquivo);
 

@@ -113,7 +113,7 @@ Resultado passoExporta(const QString& banco, const QString& pasta, const QString
             medicao::pisoFisicoExportacao(conexao, competencia, saida.arquivoRemessa);
         r.segundosPisoFisico = p.segundos;
         r.pisoFisico = QStringLiteral("%1 rows of the month and %2 reference rows read once, "
-                                      "%3 written and put on disk")
+                                      "%3 written, put on disk and archived")
                            .arg(p.linhasMes)
                            .arg(p.linhasReferencia)
                            .arg(mb(p.gravadas / 1024));
