@@ -29,7 +29,11 @@ struct Resultado
     qint64 picoKb = 0;
     qint64 baseKb = 0; // resident memory just before the operation
     db::ContagemSql contagem;
-    double segundosPiso = -1; // < 0: no floor
+    double segundosPiso = -1;       // < 0: no floor
+    double segundosPisoFisico = -1; // < 0: no physical floor
+    QString pisoFisico;             // what the physical floor did
+    double segundosMaior = -1;      // the slowest of repeated steps (a lookup's keystrokes)
+    double segundosMedia = -1;      // and their mean
     QString observacao;
 
     // One line of key=value pairs that the parent process reads back.
@@ -42,6 +46,30 @@ struct Resultado
 // `umaTransacao`: inside one transaction, as an import; otherwise each statement in its own
 // auto-commit transaction, as the export. Updates and deletes count as look-ups.
 double piso(db::Conexao& conexao, const db::ContagemSql& contagem, bool umaTransacao);
+
+// The physical floor of a run: what no implementation of it can skip, bare, on the same
+// connection, timed as a whole. Every reference table the checks consult is read once, row
+// by row with every column; `linhasReferencia` gets how many rows that was.
+struct PisoFisico
+{
+    double segundos = 0;
+    qint64 linhasReferencia = 0;
+    qint64 linhasMes = 0; // rows of the month read (export) or lines of the file (import)
+    qint64 gravadas = 0;  // bytes written (export) or rows inserted (import)
+};
+
+// The export's: the month's individual attendances joined with their patients and its
+// consolidated rows read once, the reference tables read once, and the file the export
+// wrote (`arquivo`, read before the clock starts) written again beside it, put on disk and
+// packed into its password-protected archive, as the export's output is.
+PisoFisico pisoFisicoExportacao(db::Conexao& conexao, const QString& competencia,
+                                const QString& arquivo);
+
+// The import's: the file read and decoded once, the reference tables read once, and the
+// patients, attendances and consolidated rows the import stored (read back before the clock
+// starts) inserted into empty tables of the same columns and indexes, one prepared statement
+// per table, in one transaction.
+PisoFisico pisoFisicoImportacao(db::Conexao& conexao, const QString& arquivo);
 
 class Cronometro
 {

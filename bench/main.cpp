@@ -2,9 +2,11 @@
 // the file it wrote, importing months of many consolidated lines a second time, the attendance
 // report, the reference table updates from the official files and the lookup filter over the
 // ICD-10 table. Each measured operation runs in a child process of its own (this program called
-// with --passo), so that its peak memory is its own; the child runs the operation's floor right
-// after it, on the same
-// connection. The figures are printed for people to read: nothing here fails a build.
+// with --passo), so that its peak memory is its own; the child runs the operation's floors
+// right after it, on the same connection: the physical floor of the export and the import
+// (the month read once, every reference table read once, the output written), which they are
+// held to, and the look-up floor (as many bare point look-ups and inserts as the run
+// executed). The figures are printed for people to read: nothing here fails a build.
 
 #include "Medicao.h"
 #include "db/Conexao.h"
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPainter>
 #include <QProcess>
@@ -61,6 +64,11 @@ db::ParametrosConexao parametros(const QString& banco)
     db::ParametrosConexao p = db::ParametrosConexao::padrao();
     p.define(t("Database"), banco);
     return p;
+}
+
+QString mb(qint64 kb)
+{
+    return QStringLiteral("%1 MB").arg(double(kb) / 1024.0, 0, 'f', 1);
 }
 
 // ------------------------------------------------------------------ child steps
@@ -100,6 +108,16 @@ Resultado passoExporta(const QString& banco, const QString& pasta, const QString
     } else {
         r.observacao = saida.arquivoRemessa;
     }
+    if (saida.arquivoGravado) {
+        const medicao::PisoFisico p =
+            medicao::pisoFisicoExportacao(conexao, competencia, saida.arquivoRemessa);
+        r.segundosPisoFisico = p.segundos;
+        r.pisoFisico = QStringLiteral("%1 rows of the month and %2 reference rows read once, "
+                                      "%3 written, put on disk and archived")
+                           .arg(p.linhasMes)
+                           .arg(p.linhasReferencia)
+                           .arg(mb(p.gravadas / 1024));
+    }
     r.segundosPiso = medicao::piso(conexao, r.contagem, false);
     return r;
 }
@@ -130,6 +148,15 @@ Resultado passoImporta(const QString& banco, const QString& arquivo, const QStri
     r.observacao = saida.importado
                        ? QStringLiteral("imported")
                        : QStringLiteral("NOT IMPORTED (%1 listing lines)").arg(saida.erros.size());
+    if (saida.importado) {
+        const medicao::PisoFisico p = medicao::pisoFisicoImportacao(dados.SQLConn, arquivo);
+        r.segundosPisoFisico = p.segundos;
+        r.pisoFisico = QStringLiteral("%1 lines of the file and %2 reference rows read once, %3 "
+                                      "rows inserted in one transaction")
+                           .arg(p.linhasMes)
+                           .arg(p.linhasReferencia)
+                           .arg(p.gravadas);
+    }
     r.segundosPiso = medicao::piso(dados.SQLConn, r.contagem, true);
     return r;
 }
@@ -233,6 +260,8 @@ Resultado passoConsulta(const QString& banco, const QString& chave, const QStrin
     }
     const double segundosStatement = soStatement.segundos();
     r.segundos = primeiro;
+    r.segundosMaior = maior;
+    r.segundosMedia = soma / double(digitado.size());
     r.registros = linhasPrimeiro;
     r.observacao = QStringLiteral("first letter's statement and rows alone %1 ms; max %2 ms, "
                                   "mean %3 ms; ")
@@ -475,6 +504,9 @@ struct Opcoes
     int consolidados = 2000;
     int atendimentosPequeno = 2000;
     int consolidadosPequeno = 200;
+    // A large month exported and imported after the measured one (0 0 leaves it out).
+    int atendimentosGrande = 0;
+    int consolidadosGrande = 0;
     // Consolidated lines of the two months imported again (0 0 leaves them out).
     int reimportacaoPequena = 5000;
     int reimportacaoGrande = 20000;
@@ -531,13 +563,23 @@ std::optional<Resultado> filho(const QStringList& args, QString& erro)
     return std::nullopt;
 }
 
-QString mb(qint64 kb)
+// The ratio of a run to a floor, against its target (0: none).
+void imprimePiso(const QString& nome, const QString& descricao, double segundos, double piso,
+                 double alvo)
 {
-    return QStringLiteral("%1 MB").arg(double(kb) / 1024.0, 0, 'f', 1);
+    const double razao = piso > 0 ? segundos / piso : 0;
+    escreve(QStringLiteral("%1  %2 (%3): %4 s; ratio %5x%6%7")
+                .arg(QString(), -28)
+                .arg(nome, descricao)
+                .arg(piso, 0, 'f', 2)
+                .arg(razao, 0, 'f', 2)
+                .arg(alvo > 0 ? QStringLiteral(" (target <= %1x)").arg(alvo) : QString())
+                .arg(alvo > 0 && razao > alvo ? t("  ABOVE TARGET") : QString()));
 }
 
-// `piso` describes the floor when it is not the look-ups and inserts the run executed.
-void imprime(const QString& rotulo, const Resultado& r, double alvo = 3,
+// `piso` describes the floor when it is not the look-ups and inserts the run executed. A run
+// with a physical floor is held to that one (`alvo`); its look-up floor is shown beside it.
+void imprime(const QString& rotulo, const Resultado& r, double alvo = 4,
              const QString& piso = QString())
 {
     const db::ContagemSql& c = r.contagem;
@@ -556,20 +598,18 @@ void imprime(const QString& rotulo, const Resultado& r, double alvo = 3,
                 .arg(c.updates)
                 .arg(c.deletes)
                 .arg(c.outros));
+    const bool fisico = r.segundosPisoFisico >= 0;
+    if (fisico)
+        imprimePiso(t("physical floor"), r.pisoFisico, r.segundos, r.segundosPisoFisico, alvo);
     if (r.segundosPiso >= 0) {
-        const double razao = r.segundosPiso > 0 ? r.segundos / r.segundosPiso : 0;
         const QString descricao = !piso.isEmpty()
                                       ? piso
-                                      : QStringLiteral("%1 bare point look-ups + %2 inserts")
+                                      : QStringLiteral("%1 bare point look-ups + %2 inserts, as "
+                                                       "many as the run executed")
                                             .arg(c.selects + c.updates + c.deletes)
                                             .arg(c.inserts);
-        escreve(QStringLiteral("%1  floor (%2): %3 s; ratio %4x (target <= %5x)%6")
-                    .arg(QString(), -28)
-                    .arg(descricao)
-                    .arg(r.segundosPiso, 0, 'f', 2)
-                    .arg(razao, 0, 'f', 2)
-                    .arg(alvo)
-                    .arg(razao > alvo ? t("  ABOVE TARGET") : QString()));
+        imprimePiso(fisico ? t("look-up floor") : t("floor"), descricao, r.segundos, r.segundosPiso,
+                    fisico ? 0 : alvo);
     }
     if (!r.observacao.isEmpty())
         escreve(QStringLiteral("%1  %2").arg(QString(), -28).arg(r.observacao));
@@ -644,10 +684,14 @@ int executaBench(const Opcoes& o)
     if (o.atendimentosPequeno > 0 && o.atendimentosPequeno < o.atendimentos)
         tamanhos.append({t("PEQUENO"), o.atendimentosPequeno, o.consolidadosPequeno});
     tamanhos.append({t("MES"), o.atendimentos, o.consolidados});
+    if (o.atendimentosGrande > 0)
+        tamanhos.append({t("GRANDE"), o.atendimentosGrande, o.consolidadosGrande});
     if (o.soTabelas)
         tamanhos.clear();
 
     QList<Resultado> exportacoes;
+    QMap<QString, Resultado> exportadas; // by size
+    QMap<QString, Resultado> importadas;
     for (const Tamanho& tam : tamanhos) {
         const Mes m =
             criaMes(pasta, tam.nome, referencias, refs, o, tam.atendimentos, tam.consolidados);
@@ -677,8 +721,11 @@ int executaBench(const Opcoes& o)
         }
         imprime(rotulo, *exp);
         exportacoes.append(*exp);
+        exportadas.insert(tam.nome, *exp);
 
-        if (const auto rel = filho({t("relatorio"), m.banco, o.competencia, saida}, erro))
+        // The large month's report would only be the measured one's, ten times over.
+        if (tam.nome == QLatin1String("GRANDE")) {
+        } else if (const auto rel = filho({t("relatorio"), m.banco, o.competencia, saida}, erro))
             imprime(QStringLiteral("report of %1 attendances").arg(tam.atendimentos), *rel);
         else
             escreve(QStringLiteral("report of %1 attendances: FAILED: ").arg(tam.atendimentos)
@@ -699,6 +746,7 @@ int executaBench(const Opcoes& o)
             escreve(rotuloImp + t(": skipped, the export wrote no file"));
         } else if (const auto imp = filho({t("importa"), destino, rva, pastaImp}, erro)) {
             imprime(rotuloImp, *imp);
+            importadas.insert(tam.nome, *imp);
         } else {
             escreve(rotuloImp + t(": FAILED: ") + erro);
         }
@@ -706,7 +754,7 @@ int executaBench(const Opcoes& o)
         escreve(t("import: skipped - the remittance import is not part of this build yet"));
 #endif
     }
-    if (exportacoes.size() == 2 && exportacoes[0].picoKb > 0) {
+    if (exportacoes.size() >= 2 && exportacoes[0].picoKb > 0) {
         escreve(QString());
         escreve(QStringLiteral("export peak memory: %1 for %2 records, %3 for %4 records (x%5 "
                                "for x%6 records)")
@@ -718,6 +766,32 @@ int executaBench(const Opcoes& o)
                     .arg(double(exportacoes[1].registros)
                              / double(std::max<qint64>(1, exportacoes[0].registros)),
                          0, 'f', 1));
+    }
+    // The large month against the measured one: time in proportion to the records, peak
+    // memory within 1.5 times.
+    for (const auto& [nome, medidas] :
+         {std::pair{t("export"), &exportadas}, std::pair{t("import"), &importadas}}) {
+        if (!medidas->contains(t("MES")) || !medidas->contains(t("GRANDE")))
+            continue;
+        const Resultado& m = (*medidas)[t("MES")];
+        const Resultado& g = (*medidas)[t("GRANDE")];
+        const double registros = double(g.registros) / double(std::max<qint64>(1, m.registros));
+        const double tempo = m.segundos > 0 ? g.segundos / m.segundos : 0;
+        const double memoria = m.picoKb > 0 ? double(g.picoKb) / double(m.picoKb) : 0;
+        escreve(QStringLiteral("large month %1: %2 s for %3 records against %4 s for %5 (x%6 "
+                               "time for x%7 records: %8 of linear); peak memory %9 against %10 "
+                               "(x%11, target <= 1.5x)%12")
+                    .arg(nome)
+                    .arg(g.segundos, 0, 'f', 2)
+                    .arg(g.registros)
+                    .arg(m.segundos, 0, 'f', 2)
+                    .arg(m.registros)
+                    .arg(tempo, 0, 'f', 2)
+                    .arg(registros, 0, 'f', 1)
+                    .arg(registros > 0 ? tempo / registros : 0, 0, 'f', 2)
+                    .arg(mb(g.picoKb), mb(m.picoKb))
+                    .arg(memoria, 0, 'f', 2)
+                    .arg(memoria > 1.5 ? t("  ABOVE TARGET") : QString()));
     }
 
 #ifdef ORVA_BENCH_IMPORTACAO
@@ -800,12 +874,14 @@ int executaBench(const Opcoes& o)
         const QString rotulo =
             QStringLiteral("lookup %1 over %2 ICD-10").arg(chave).arg(refs.cids.size());
         if (const auto r = filho({t("consulta"), referencias, chave, palavra}, erro)) {
-            escreve(QStringLiteral("%1  first letter: %2 ms for %3 rows (target < 50 ms)%4; "
-                                   "peak memory %5")
+            escreve(QStringLiteral("%1  per keystroke: mean %2 ms, max %3 ms (target < 16 ms)%4; "
+                                   "first letter %5 ms for %6 rows; peak memory %7")
                         .arg(rotulo, -28)
+                        .arg(r->segundosMedia * 1000, 0, 'f', 1)
+                        .arg(r->segundosMaior * 1000, 0, 'f', 1)
+                        .arg(r->segundosMaior * 1000 >= 16 ? t("  ABOVE TARGET") : QString())
                         .arg(r->segundos * 1000, 0, 'f', 1)
                         .arg(r->registros)
-                        .arg(r->segundos * 1000 >= 50 ? t("  ABOVE TARGET") : QString())
                         .arg(mb(r->picoKb)));
             escreve(QStringLiteral("%1  %2").arg(QString(), -28).arg(r->observacao));
         } else {
@@ -820,7 +896,8 @@ int executaBench(const Opcoes& o)
 const char* const AJUDA = R"(orva01-bench - figures of the remittance export and import, and of the
 attendance report of the month
 
-Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--semente S]
+Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--grande N K]
+                    [--semente S]
                     [--reimportacao A B] [--competencia MMYYYY] [--refdata FOLDER]
                     [--pasta FOLDER] [--manter] [--so-tabelas]
 
@@ -828,6 +905,9 @@ Usage: orva01-bench [--atendimentos N] [--consolidados K] [--pequeno N K] [--sem
   --consolidados K   consolidated rows of the measured month (2000)
   --pequeno N K      a smaller month exported first, to compare peak memory (2000 200;
                      0 0 leaves it out)
+  --grande N K       a large month exported and imported after the measured one, its time
+                     and peak memory compared with the measured month's (0 0, left out; 180000
+                     20000 is a 200,000-record month, some minutes)
   --reimportacao A B consolidated lines of two months imported twice, the second import
                      timed (5000 20000; 0 0 leaves them out)
   --semente S        seed of the generator (1)
@@ -859,6 +939,9 @@ int main(int argc, char* argv[])
         else if (a == QLatin1String("--pequeno")) {
             o.atendimentosPequeno = proximo().toInt();
             o.consolidadosPequeno = proximo().toInt();
+        } else if (a == QLatin1String("--grande")) {
+            o.atendimentosGrande = proximo().toInt();
+            o.consolidadosGrande = proximo().toInt();
         } else if (a == QLatin1String("--reimportacao")) {
             o.reimportacaoPequena = proximo().toInt();
             o.reimportacaoGrande = proximo().toInt();

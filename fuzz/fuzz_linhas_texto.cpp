@@ -1,13 +1,15 @@
-// A text-import file: the UTF-8 check, the lines as the import reads them and each line cut
-// by every layout. Every field comes out no wider than its layout gives it, and a date
-// field that reads as a date writes back as the same digits. The lines written again read
-// back the same.
+// A text-import file: the UTF-8 check, the lines as the import reads them (whole, and one
+// at a time) and each line cut by every layout. Every field comes out no wider than its
+// layout gives it, and a date field that reads as a date writes back as the same digits. The
+// lines written again read back the same.
 
 #include "ArquivoFuzz.h"
 
 #include "interchange/LayoutTexto.h"
 #include "remittance/ArquivoTexto.h"
 #include "validation/FuncoesCampos.h"
+
+#include <QBuffer>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
@@ -18,6 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const QStringList linhas = remittance::LeLinhas(caminho);
     if (linhas != remittance::DecodificaLinhas(bytes))
         std::abort();
+    // Read one line at a time, and counted without decoding: the same lines.
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        if (remittance::LeitorLinhas::conta(buffer) != linhas.size())
+            std::abort();
+        buffer.seek(0);
+        remittance::LeitorLinhas leitor(buffer);
+        QStringList lidas;
+        while (const std::optional<QString> l = leitor.proxima())
+            lidas.append(*l);
+        if (lidas != linhas)
+            std::abort();
+    }
     // Whatever was read can be written again (an imported record exported) and reads back
     // the same.
     if (remittance::DecodificaLinhas(remittance::CodificaLinhas(linhas)) != linhas)

@@ -49,8 +49,29 @@ template <typename Objeto, typename Fecha> void encerraOuLibera(Objeto*& objeto,
 // that many characters instead of a bare "?".
 QString traduzParametros(const QString& sql, QStringList& nomes, const QList<int>& larguras);
 
+// The input message last built for a statement, kept for the next execution whose values
+// have the same kinds (assinatura): a batch runs one statement tens of thousands of times
+// with values of the same kinds.
+struct EntradaMontada
+{
+    QByteArray assinatura;
+    Firebird::IMessageMetadata* meta = nullptr;
+    unsigned tamanho = 0;
+    QList<unsigned> deslocamentos; // per parameter: its value
+    QList<unsigned> nulos;         // and its null flag
+};
+
 struct StatementPreparado
 {
+    StatementPreparado() = default;
+    StatementPreparado(const StatementPreparado&) = delete;
+    StatementPreparado& operator=(const StatementPreparado&) = delete;
+    ~StatementPreparado()
+    {
+        if (entrada.meta)
+            entrada.meta->release();
+    }
+
     Firebird::IStatement* statement = nullptr;
     QStringList nomes;
     // Per parameter position: the width in characters the server gave a text parameter,
@@ -58,6 +79,7 @@ struct StatementPreparado
     QList<int> larguras;
     unsigned tipo = 0;
     bool emUso = false;
+    EntradaMontada entrada;
 };
 
 struct ConexaoImpl
@@ -65,6 +87,8 @@ struct ConexaoImpl
     Firebird::IProvider* provider = nullptr;
     Firebird::IAttachment* attachment = nullptr;
     QHash<QString, StatementPreparado*> cache;
+    // The parameter names of each statement text a query was made with.
+    QHash<QString, QStringList> nomesParametros;
 
     void liberaCache();
     void fecha();

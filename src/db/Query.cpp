@@ -332,84 +332,141 @@ struct QueryImpl
     }
 
     // Builds the input message from the bound values: each parameter takes the type of
-    // its value and the server converts it to what the statement wants.
+    // its value and the server converts it to what the statement wants. A text is sent in a
+    // field as wide as its parameter can need (four bytes a character), so that the message
+    // keeps its shape from one execution to the next and is described once.
     void montaEntrada(FbStatus& st, IMessageMetadata*& meta, QByteArray& buffer)
     {
-        IStatement* stmt = preparado->statement;
-        IMessageMetadata* original = stmt->getInputMetadata(&st);
-        const unsigned n = original->getCount(&st);
-        if (n == 0) {
-            original->release();
+        const QList<int>& larguras = preparado->larguras;
+        const qsizetype n = larguras.size();
+        if (n == 0)
             return;
-        }
-        IMetadataBuilder* builder = original->getBuilder(&st);
+        constexpr unsigned TEXTO_MAXIMO = 32765; // the widest VARCHAR in bytes
         QList<QByteArray> textos(n);
-        for (unsigned i = 0; i < n; ++i) {
-            const QVariant v = i < unsigned(valores.size()) ? valores[int(i)] : QVariant();
+        QByteArray tipos(n, 'S'); // per parameter: N null, I integer, D double, T date, S text
+        QByteArray assinatura;
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant v = i < valores.size() ? valores[i] : QVariant();
+            char tipo = 'S';
             if (v.isNull()) {
-                builder->setType(&st, i, original->getType(&st, i) | 1);
-                continue;
+                tipo = 'N';
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Long:
+                case QMetaType::Short:
+                case QMetaType::Bool:
+                    tipo = 'I';
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    tipo = 'D';
+                    break;
+                case QMetaType::QDate:
+                case QMetaType::QDateTime:
+                    tipo = 'T';
+                    break;
+                default:
+                    break;
+                }
             }
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::Short:
-            case QMetaType::Bool:
-                builder->setType(&st, i, SQL_INT64 + 1);
-                builder->setLength(&st, i, sizeof(ISC_INT64));
-                builder->setScale(&st, i, 0);
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                builder->setType(&st, i, SQL_DOUBLE + 1);
-                builder->setLength(&st, i, sizeof(double));
-                builder->setScale(&st, i, 0);
-                break;
-            case QMetaType::QDate:
-            case QMetaType::QDateTime:
-                builder->setType(&st, i, SQL_TIMESTAMP + 1);
-                builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                builder->setScale(&st, i, 0);
-                break;
-            default:
-                textos[int(i)] = v.toString().toUtf8();
-                builder->setType(&st, i, SQL_VARYING + 1);
-                builder->setLength(&st, i, std::max<unsigned>(1, textos[int(i)].size()));
-                builder->setCharSet(&st, i, CS_UTF8);
-                builder->setScale(&st, i, 0);
-                break;
+            tipos[i] = tipo;
+            if (tipo != 'S')
+                continue;
+            textos[i] = v.toString().toUtf8();
+            const unsigned bytes = unsigned(textos[i].size());
+            unsigned largura =
+                larguras[i] > 0 ? std::min(TEXTO_MAXIMO, unsigned(larguras[i]) * 4) : 32;
+            while (largura < bytes && largura < TEXTO_MAXIMO)
+                largura = std::min(TEXTO_MAXIMO, largura * 2);
+            largura = std::max(largura, bytes); // wider still: the server refuses it
+            assinatura.append(reinterpret_cast<const char*>(&largura), sizeof largura);
+        }
+        assinatura.prepend(tipos);
+
+        EntradaMontada& e = preparado->entrada;
+        if (!e.meta || e.assinatura != assinatura) {
+            IStatement* stmt = preparado->statement;
+            IMessageMetadata* original = stmt->getInputMetadata(&st);
+            IMetadataBuilder* builder = original->getBuilder(&st);
+            const char* a = assinatura.constData() + n; // the text widths
+            for (unsigned i = 0; i < unsigned(n); ++i) {
+                switch (tipos[i]) {
+                case 'N':
+                    builder->setType(&st, i, original->getType(&st, i) | 1);
+                    break;
+                case 'I':
+                    builder->setType(&st, i, SQL_INT64 + 1);
+                    builder->setLength(&st, i, sizeof(ISC_INT64));
+                    builder->setScale(&st, i, 0);
+                    break;
+                case 'D':
+                    builder->setType(&st, i, SQL_DOUBLE + 1);
+                    builder->setLength(&st, i, sizeof(double));
+                    builder->setScale(&st, i, 0);
+                    break;
+                case 'T':
+                    builder->setType(&st, i, SQL_TIMESTAMP + 1);
+                    builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
+                    builder->setScale(&st, i, 0);
+                    break;
+                default: {
+                    unsigned largura = 0;
+                    std::memcpy(&largura, a, sizeof largura);
+                    a += sizeof largura;
+                    builder->setType(&st, i, SQL_VARYING + 1);
+                    builder->setLength(&st, i, std::max(1u, largura));
+                    builder->setCharSet(&st, i, CS_UTF8);
+                    builder->setScale(&st, i, 0);
+                    break;
+                }
+                }
+            }
+            original->release();
+            IMessageMetadata* novo = builder->getMetadata(&st);
+            builder->release();
+            if (e.meta)
+                e.meta->release();
+            e.meta = novo;
+            e.assinatura = assinatura;
+            e.tamanho = novo->getMessageLength(&st);
+            e.deslocamentos.resize(n);
+            e.nulos.resize(n);
+            for (unsigned i = 0; i < unsigned(n); ++i) {
+                e.deslocamentos[i] = novo->getOffset(&st, i);
+                e.nulos[i] = novo->getNullOffset(&st, i);
             }
         }
-        original->release();
-        meta = builder->getMetadata(&st);
-        builder->release();
+        meta = e.meta;
+        meta->addRef();
 
-        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+        buffer = QByteArray(int(e.tamanho), '\0');
         char* base = buffer.data();
-        for (unsigned i = 0; i < n; ++i) {
-            const QVariant v = i < unsigned(valores.size()) ? valores[int(i)] : QVariant();
-            auto* nulo = reinterpret_cast<short*>(base + meta->getNullOffset(&st, i));
-            char* campo = base + meta->getOffset(&st, i);
-            if (v.isNull()) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const QVariant v = i < valores.size() ? valores[i] : QVariant();
+            auto* nulo = reinterpret_cast<short*>(base + e.nulos[i]);
+            char* campo = base + e.deslocamentos[i];
+            switch (tipos[i]) {
+            case 'N':
                 *nulo = -1;
-                continue;
-            }
-            *nulo = 0;
-            switch (meta->getType(&st, i) & ~1u) {
-            case SQL_INT64: {
+                break;
+            case 'I': {
+                *nulo = 0;
                 const ISC_INT64 x = v.toLongLong();
                 std::memcpy(campo, &x, sizeof x);
                 break;
             }
-            case SQL_DOUBLE: {
+            case 'D': {
+                *nulo = 0;
                 const double x = v.toDouble();
                 std::memcpy(campo, &x, sizeof x);
                 break;
             }
-            case SQL_TIMESTAMP: {
+            case 'T': {
+                *nulo = 0;
                 const QDateTime dt = v.typeId() == QMetaType::QDate
                                          ? QDateTime(v.toDate(), QTime(0, 0))
                                          : v.toDateTime();
@@ -418,7 +475,8 @@ struct QueryImpl
                 break;
             }
             default: {
-                const QByteArray& t = textos[int(i)];
+                *nulo = 0;
+                const QByteArray& t = textos[i];
                 const ISC_USHORT tam = ISC_USHORT(t.size());
                 std::memcpy(campo, &tam, sizeof tam);
                 std::memcpy(campo + sizeof tam, t.constData(), size_t(t.size()));
@@ -550,7 +608,17 @@ struct QueryImpl
 Query::Query(Conexao& conexao, const QString& sql, Transaction* transacao)
     : d(std::make_unique<QueryImpl>(conexao, transacao, sql))
 {
-    traduzParametros(sql, d->nomes);
+    // The names of a text once read are kept by the connection: a batch makes the same
+    // statement tens of thousands of times.
+    QHash<QString, QStringList>& conhecidos = conexao.impl().nomesParametros;
+    if (const auto it = conhecidos.constFind(sql); it != conhecidos.cend()) {
+        d->nomes = *it;
+    } else {
+        traduzParametros(sql, d->nomes);
+        if (conhecidos.size() >= 1000)
+            conhecidos.clear();
+        conhecidos.insert(sql, d->nomes);
+    }
     d->valores.resize(d->nomes.size());
 }
 

@@ -87,6 +87,74 @@ QStringList DecodificaLinhas(const QByteArray& bytes)
     return linhas;
 }
 
+namespace {
+
+constexpr qint64 PEDACO = 1 << 16;
+
+} // namespace
+
+LeitorLinhas::LeitorLinhas(QIODevice& arquivo)
+    : m_arquivo(arquivo)
+    , m_decodificador("windows-1252")
+{}
+
+std::optional<QString> LeitorLinhas::proxima()
+{
+    for (;;) {
+        const char* d = m_bytes.constData();
+        const qsizetype n = m_bytes.size();
+        qsizetype fim = m_inicio;
+        while (fim < n && d[fim] != '\r' && d[fim] != '\n')
+            ++fim;
+        // A CR at the end of what was read may be the first half of a CR LF.
+        if (fim < n && (d[fim] == '\n' || fim + 1 < n || m_fim)) {
+            QString linha = m_decodificador.decode(QByteArrayView(d + m_inicio, fim - m_inicio));
+            m_inicio = fim + (d[fim] == '\r' && fim + 1 < n && d[fim + 1] == '\n' ? 2 : 1);
+            return linha;
+        }
+        if (m_fim) {
+            if (m_inicio >= n)
+                return std::nullopt;
+            QString linha = m_decodificador.decode(QByteArrayView(d + m_inicio, n - m_inicio));
+            m_inicio = n;
+            return linha;
+        }
+        m_bytes.remove(0, m_inicio);
+        m_inicio = 0;
+        const QByteArray mais = m_arquivo.read(PEDACO);
+        if (mais.isEmpty())
+            m_fim = true;
+        else
+            m_bytes += mais;
+    }
+}
+
+qint64 LeitorLinhas::conta(QIODevice& arquivo)
+{
+    qint64 linhas = 0;
+    bool abertaNoFim = false; // the last byte read left a line without its end
+    bool crAntes = false;
+    for (;;) {
+        const QByteArray pedaco = arquivo.read(PEDACO);
+        if (pedaco.isEmpty())
+            break;
+        for (const char c : pedaco) {
+            if (c == '\n' && crAntes) {
+                crAntes = false; // the LF of a CR LF: the line was counted at the CR
+                continue;
+            }
+            crAntes = c == '\r';
+            if (c == '\r' || c == '\n') {
+                ++linhas;
+                abertaNoFim = false;
+            } else {
+                abertaNoFim = true;
+            }
+        }
+    }
+    return linhas + (abertaNoFim ? 1 : 0);
+}
+
 QStringList LeLinhas(const QString& caminho)
 {
     QFile arquivo(caminho);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <optional>
+
+class QIODevice;
 
 // Text files of the remittance and the interchange: Windows-1252, no byte-order mark,
 // CR LF after every line, the last one included.
@@ -24,5 +30,25 @@ void GravaListagem(const QString& caminho, const QStringList& linhas);
 QStringList LeLinhas(const QString& caminho);
 // The same on the file's bytes.
 QStringList DecodificaLinhas(const QByteArray& bytes);
+
+// The lines of an open file one at a time, read and split as DecodificaLinhas reads them: a
+// file of any size keeps one line in memory. Windows-1252 gives each byte a character of its
+// own, so a line decodes alone exactly as within the whole file.
+class LeitorLinhas
+{
+public:
+    explicit LeitorLinhas(QIODevice& arquivo);
+    // The next line; none after the last.
+    std::optional<QString> proxima();
+    // How many lines the file holds from where it is, read to its end without decoding.
+    static qint64 conta(QIODevice& arquivo);
+
+private:
+    QIODevice& m_arquivo;
+    QStringDecoder m_decodificador;
+    QByteArray m_bytes;
+    qsizetype m_inicio = 0; // the next line starts here in m_bytes
+    bool m_fim = false;     // m_bytes holds the rest of the file
+};
 
 } // namespace remittance

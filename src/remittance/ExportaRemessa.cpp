@@ -1,6 +1,7 @@
 #include "remittance/ExportaRemessa.h"
 
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "remittance/ArquivoTexto.h"
 #include "remittance/ArquivoZip.h"
 #include "remittance/FormatoRemessa.h"
@@ -33,15 +34,31 @@ const QString SQL_CONTAGEM = QStringLiteral(
     "DORV200 P  On P.Pront = I.Pront  Where I.dt_sai IS not NULL And  extract(year from "
     "I.dt_sai)  =  :ano And  extract(month from I.dt_sai) =  :mes Order by i.id_internacao, "
     "I.Pront,i.Dt_Int,i.Dt_Sai");
-const QString SQL_INDIVIDUAIS = QStringLiteral(
+// The month's attendances with their patients are read in two steps: their keys in order,
+// then the rows of each key. Sorting the whole joined rows would hold a large month in the
+// database's sort memory.
+const QString SQL_CHAVES_INDIVIDUAIS = QStringLiteral(
+    " Select I.ID_INTERNACAO, I.PRONT, I.DT_INT, I.DT_SAI from DORV300 I  Inner Join    DORV200 "
+    "P  On P.Pront = I.Pront  Where I.DT_SAI IS not NULL And  extract(year from I.dt_sai)  =  "
+    ":ano And  extract(month from I.dt_sai) =  :mes Order by i.id_internacao, I.Pront,Dt_Int,"
+    "Dt_Sai");
+const QString SQL_INDIVIDUAIS_DA_CHAVE = QStringLiteral(
     " Select * from DORV300 I  Inner Join    DORV200 P  On P.Pront = I.Pront  Where I.DT_SAI "
     "IS not NULL And  extract(year from I.dt_sai)  =  :ano And  extract(month from I.dt_sai) "
-    "=  :mes Order by i.id_internacao, I.Pront,Dt_Int,Dt_Sai");
+    "=  :mes And I.ID_INTERNACAO = :id And I.PRONT = :pront And I.DT_INT is not distinct from "
+    ":dtint And I.DT_SAI = :dtsai");
 const QString SQL_CONSOLIDADOS =
     QStringLiteral(" SELECT *  FROM   tb_a_consolidado   WHERE     dt_competencia  = :cmpt "
                    "ORDER by co_procedimento ");
-const QString SQL_AGRAVO = QStringLiteral("Select * from DKPL150 Where Cid10 = :cid10");
 const QString SQL_HOSPITAL = QStringLiteral("select COD_TREG, NOME_HOSP from DORV100");
+
+// The database compares texts without their trailing blanks.
+QString semBrancosFinais(QString texto)
+{
+    while (texto.endsWith(QLatin1Char(' ')))
+        texto.chop(1);
+    return texto;
+}
 
 QString texto(const db::Query& q, const char* coluna)
 {
@@ -317,6 +334,8 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     EstadoRemessa& estado = cx.estado;
     UserInteraction& user = cx.user;
     TValidaCampos& valida = cx.valida;
+    // The reference tables are read once for the whole run.
+    CorridaValidacao corrida(valida);
 
     // 1. The establishment.
     QString codTreg;
@@ -386,44 +405,57 @@ ResultadoExportacao ExportaRemessa(ContextoExportacao& cx, const QString& compet
     bool exportacaoFalhou = false;
     int registrosComErro = 0;
 
-    // 6. Individual attendances.
+    // 6. Individual attendances, key by key (rows of equal keys, which the database takes as
+    // equal, come together).
     {
-        db::Query q(cx.conexao, SQL_INDIVIDUAIS);
-        q.bind(QStringLiteral("ano"), anoNumero).bind(QStringLiteral("mes"), mesNumero);
-        q.exec();
+        db::Transaction leitura(cx.conexao);
+        db::Query chaves(cx.conexao, SQL_CHAVES_INDIVIDUAIS, &leitura);
+        chaves.bind(QStringLiteral("ano"), anoNumero).bind(QStringLiteral("mes"), mesNumero);
+        chaves.exec();
+        db::Query q(cx.conexao, SQL_INDIVIDUAIS_DA_CHAVE, &leitura);
+        QVariantList anterior;
         int feitos = 0;
-        while (q.next()) {
-            user.progress(++feitos, totalIndividuais);
-            const Linha l = leLinha(q);
-            const ReferenciaErro doPaciente = ReferenciaErro::paciente(l.r.Pront);
-            const ReferenciaErro doAtendimento =
-                ReferenciaErro::individual(l.IdInternacao, l.r.Pront);
+        while (chaves.next()) {
+            const QVariantList chave{chaves.value(0), semBrancosFinais(chaves.value(1).toString()),
+                                     chaves.value(2), chaves.value(3)};
+            if (chave == anterior)
+                continue;
+            anterior = chave;
+            q.bind(QStringLiteral("ano"), anoNumero).bind(QStringLiteral("mes"), mesNumero);
+            q.bind(QStringLiteral("id"), chaves.value(0))
+                .bind(QStringLiteral("pront"), chaves.value(1))
+                .bind(QStringLiteral("dtint"), chaves.value(2))
+                .bind(QStringLiteral("dtsai"), chaves.value(3));
+            q.exec();
+            while (q.next()) {
+                user.progress(++feitos, totalIndividuais);
+                const Linha l = leLinha(q);
+                const ReferenciaErro doPaciente = ReferenciaErro::paciente(l.r.Pront);
+                const ReferenciaErro doAtendimento =
+                    ReferenciaErro::individual(l.IdInternacao, l.r.Pront);
 
-            QString agravo;
-            bool notificavel = false;
-            {
-                db::Query a(cx.conexao, SQL_AGRAVO);
-                a.bind(QStringLiteral("cid10"), Apara(l.r.DiagPri));
-                a.exec();
-                if (a.next() && inteiro(texto(a, "AGRAVO")) >= 1) {
-                    agravo = texto(a, "DESCR");
+                QString agravo;
+                bool notificavel = false;
+                if (const auto d = valida.LeDiagnostico(Apara(l.r.DiagPri));
+                    d && inteiro(d->agravo) >= 1) {
+                    agravo = d->descricao;
                     notificavel = true;
                 }
-            }
 
-            bool linhaFalhou = false;
-            for (const BlocoVerificacao& b :
-                 VerificaIndividualPorBloco(valida, valores(l), Sentido::Exportacao)) {
-                erros.adiciona(b.linhas, b.doPaciente ? doPaciente : doAtendimento);
-                linhaFalhou = true;
+                bool linhaFalhou = false;
+                for (const BlocoVerificacao& b :
+                     VerificaIndividualPorBloco(valida, valores(l), Sentido::Exportacao)) {
+                    erros.adiciona(b.linhas, b.doPaciente ? doPaciente : doAtendimento);
+                    linhaFalhou = true;
+                }
+                if (notificavel)
+                    agr += LinhasAgr(l.r.Nome, l.r.DtInt, agravo);
+                if (linhaFalhou) {
+                    exportacaoFalhou = true;
+                    ++registrosComErro;
+                } else if (!exportacaoFalhou) // once refused, the month writes no file
+                    linhas.append(LinhaIndividual(TipoRegistro(l.r.CoModalidade), l.r));
             }
-            if (notificavel)
-                agr += LinhasAgr(l.r.Nome, l.r.DtInt, agravo);
-            if (linhaFalhou) {
-                exportacaoFalhou = true;
-                ++registrosComErro;
-            } else if (!exportacaoFalhou) // once refused, the month writes no file
-                linhas.append(LinhaIndividual(TipoRegistro(l.r.CoModalidade), l.r));
         }
     }
 

@@ -139,23 +139,25 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
         return resultado;
     }
 
-    QStringList linhas;
-    {
-        QFile arquivo(caminho);
-        if (!arquivo.open(QIODevice::ReadOnly)) {
-            m_user.MostraErro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
-                                  .arg(caminho, arquivo.errorString())
-                              + QLatin1Char('\r') + NAO_IMPORTADO);
-            return resultado;
-        }
-        linhas = LinhasRemessa(arquivo.readAll());
+    // The file is counted first, then read one line at a time: a month of any size keeps
+    // one line in memory.
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly)) {
+        m_user.MostraErro(QStringLiteral("Não foi possível ler o arquivo %1: %2")
+                              .arg(caminho, arquivo.errorString())
+                          + QLatin1Char('\r') + NAO_IMPORTADO);
+        return resultado;
     }
+    const qint64 quantasLinhas = LeitorLinhas::conta(arquivo);
+    arquivo.seek(0);
+    LeitorLinhas leitor(arquivo);
+    auto proximaLinha = [&] { return LinhaRemessa(leitor.proxima().value_or(QString())); };
 
     // The identifier is the file name without its extension: TREG + YYYY + MM.
     m_estado.NuRemessa = caminho.left(caminho.size() - 4).right(13);
     m_estado.DtCompetencia = m_estado.NuRemessa.mid(7, 6);
 
-    if (linhas.size() < 2) {
+    if (quantasLinhas < 2) {
         m_user.MostraErro(
             QStringLiteral("O arquivo %1 não tem linhas de atendimento: são necessários o "
                            "cabeçalho e ao menos mais uma linha.")
@@ -165,7 +167,8 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     }
 
     // Three digits from 103 on; anything else cannot choose a layout.
-    const std::optional<CabecalhoLido> cabecalho = LeCabecalhoRemessa(linhas.first());
+    const QString primeiraLinha = proximaLinha();
+    const std::optional<CabecalhoLido> cabecalho = LeCabecalhoRemessa(primeiraLinha);
     if (!cabecalho) {
         m_user.MostraErro(MensagemVersaoIncorreta());
         return resultado;
@@ -176,12 +179,15 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
     db::Transaction transacao(m_dados.SQLConn);
     TValidaCampos valida(db::Contexto{&m_dados.SQLConn, &transacao});
     valida.defineUsuario(&m_user);
+    // The reference tables are read once for the file; the rows it writes are read back
+    // from the transaction.
+    CorridaValidacao corrida(valida);
     valida.VERSAO = cabecalho->versao;
     Execucao e{transacao, valida, *cabecalho};
     e.treg = cabecalho->treg;
 
-    m_estado.QtRegLidos = int(linhas.size());
-    const int total = int(linhas.size()) - 1;
+    m_estado.QtRegLidos = int(quantasLinhas);
+    const int total = int(quantasLinhas) - 1;
     m_user.progressCaption(QStringLiteral("PROGRESSO DA IMPORTAÇÃO"));
     m_user.progress(0, total);
     int feito = 0;
@@ -197,7 +203,7 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
                         << QStringLiteral("    TREG não cadastrado: ") + e.treg
                         << LinhaSeparadora();
                 e.numero = 1;
-                e.linha = linhas.first();
+                e.linha = primeiraLinha;
                 e.marcaBlocos(0);
                 e.arquivoFalhou = true;
             }
@@ -205,9 +211,9 @@ ResultadoImportacao ImportaRemessa::executa(const QString& caminho)
             throw FalhaLinha(1, false, erro.text());
         }
 
-        for (int i = 1; i < linhas.size(); ++i) {
+        for (int i = 1; i < quantasLinhas; ++i) {
             e.numero = i + 1;
-            e.linha = linhas[i];
+            e.linha = proximaLinha();
             const QString tipo = e.linha.left(1);
             valida.defineTipoLinha(tipo);
             e.linhaFalhou = false;

@@ -22,8 +22,13 @@ QStringList LinhasRemessa(const QByteArray& conteudo)
 {
     QStringList linhas = DecodificaLinhas(conteudo);
     for (QString& l : linhas)
-        l.replace(QLatin1Char('='), QLatin1Char(' '));
+        l = LinhaRemessa(std::move(l));
     return linhas;
+}
+
+QString LinhaRemessa(QString linha)
+{
+    return linha.replace(QLatin1Char('='), QLatin1Char(' '));
 }
 
 std::optional<CabecalhoLido> LeCabecalhoRemessa(const QString& linha)

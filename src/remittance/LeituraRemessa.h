@@ -13,6 +13,8 @@ namespace remittance {
 
 // The file's lines as the import reads them: Windows-1252, "=" read as a blank.
 QStringList LinhasRemessa(const QByteArray& conteudo);
+// One line of the file decoded, as LinhasRemessa gives it.
+QString LinhaRemessa(QString linha);
 
 struct CabecalhoLido
 {

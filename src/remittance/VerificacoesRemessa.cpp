@@ -165,9 +165,6 @@ const Verificacao CONSOLIDADOS[] = {
 struct Direcao
 {
     Lado Verificacao::*lado;
-    // The patient's sex given to the procedure and diagnosis rules: the record's own, or
-    // empty so that the rule reads it from the patient register by chart number.
-    bool sexoDoRegistro;
     // The mode of the municipality rule: "Orv01" accepts every code.
     QString modoMunicipio;
     // The stored rows with the record's key are replaced by it, so they are no overlaps.
@@ -179,9 +176,9 @@ struct Direcao
 
 const Direcao& direcao(Sentido sentido)
 {
-    static const Direcao exportacao{&Verificacao::exportacao, false, QStringLiteral("Orv01"), false,
+    static const Direcao exportacao{&Verificacao::exportacao, QStringLiteral("Orv01"), false,
                                     false};
-    static const Direcao importacao{&Verificacao::importacao, true, MODO_ORV01, true, true};
+    static const Direcao importacao{&Verificacao::importacao, MODO_ORV01, true, true};
     return sentido == Sentido::Exportacao ? exportacao : importacao;
 }
 
@@ -217,7 +214,11 @@ std::optional<QDate> dataOpcional(const QString& ddmmyyyy)
 // Assigns every property the rule reads, then runs it.
 void aplica(Regra regra, TValidaCampos& c, const V& v, const Direcao& d)
 {
-    const QString sexo = d.sexoDoRegistro ? v.Sexo : QString();
+    // The patient's sex given to the procedure and diagnosis rules is the record's own: the
+    // line's in an import, the patient register's in an export (its record is the attendance
+    // joined with its patient, so the register read again by chart number would give the
+    // same). Empty, the rule reads the register.
+    const QString& sexo = v.Sexo;
     switch (regra) {
     case Regra::CodigoMunic:
         c.CodigoMunic = v.CodigoMunic;

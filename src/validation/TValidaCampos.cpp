@@ -35,6 +35,28 @@ TValidaCampos::TValidaCampos(const db::Contexto& contexto)
     : m_contexto(contexto)
 {}
 
+TValidaCampos::~TValidaCampos() = default;
+
+void TValidaCampos::defineContexto(const db::Contexto& contexto)
+{
+    m_contexto = contexto;
+    if (m_tabelas)
+        m_tabelas = std::make_unique<TabelasReferencia>(m_contexto);
+}
+
+bool TValidaCampos::IniciaCorrida()
+{
+    if (m_tabelas)
+        return false;
+    m_tabelas = std::make_unique<TabelasReferencia>(m_contexto);
+    return true;
+}
+
+void TValidaCampos::EncerraCorrida()
+{
+    m_tabelas.reset();
+}
+
 QString TValidaCampos::normalizaNumero(const QString& valor)
 {
     return CompletaZeros(RemoveEspacos(valor), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Transaction.h"
+#include "validation/TabelasReferencia.h"
 #include "validation/TextoNormalizado.h"
 
 #include <QDate>
@@ -57,6 +58,7 @@ public:
     TValidaCampos();
     explicit TValidaCampos(db::Conexao& conexao);
     explicit TValidaCampos(const db::Contexto& contexto);
+    ~TValidaCampos();
     TValidaCampos(const TValidaCampos&) = delete;
     TValidaCampos& operator=(const TValidaCampos&) = delete;
 
@@ -64,7 +66,25 @@ public:
     // Where a failed opening of the adhesion table is reported (catalogue 57); without
     // one the failure is thrown as db::DbError.
     void defineUsuario(UserInteraction* usuario) { m_usuario = usuario; }
-    void defineContexto(const db::Contexto& contexto) { m_contexto = contexto; }
+    void defineContexto(const db::Contexto& contexto);
+
+    // A run (an export, a validation-only run, an import) reads each reference table the
+    // rules consult once, when first needed, and answers from memory until it ends; outside
+    // a run every question goes to the database. The patients, attendances and consolidated
+    // rows are always read from the database, so an import's checks see what it has already
+    // written. IniciaCorrida returns false when a run was already open.
+    bool IniciaCorrida();
+    void EncerraCorrida();
+    bool EmCorrida() const { return m_tabelas != nullptr; }
+
+    // A diagnosis's AGRAVO and DESCR in DKPL150 (empty texts for NULL); none when the code
+    // is not in the table.
+    struct Diagnostico
+    {
+        QString agravo;
+        QString descricao;
+    };
+    std::optional<Diagnostico> LeDiagnostico(const QString& cid);
 
     QString Nome;
     QString TREG;
@@ -177,11 +197,42 @@ private:
     void verificaCid(const QString& cid, const QString& sexo, const char* naoEncontrado,
                      const char* incompativelSexo);
     bool existe(const QString& sql, Parametros parametros);
+    // The run's table when `valor` can be answered from memory; null outside a run or for
+    // a value only the database can compare.
+    const IndiceReferencia* emMemoria(TabelasReferencia::Tabela tabela, const QString& valor);
+    // The first row of a reference table for `valor`, from memory, or by `sql` (one
+    // parameter) reading `colunas` by name: the columns the index keeps, in its order.
+    std::optional<IndiceReferencia::Linha>
+    primeiraLinha(TabelasReferencia::Tabela tabela, const QString& valor, const QString& sql,
+                  const char* parametro, std::initializer_list<const char*> colunas);
     QString sexoPaciente(const QString& sexo);
     bool temAdesao(const QString& regra);
     void validaDtSaiNoBanco(const std::optional<ChaveAtendimento>& substitui);
 
     db::Contexto m_contexto;
+    std::unique_ptr<TabelasReferencia> m_tabelas; // the open run's; null outside a run
     QString m_tipoLinha;
     UserInteraction* m_usuario = nullptr;
+};
+
+// Keeps a run of the validation record open for the length of a scope; one already open
+// is left to whoever opened it.
+class CorridaValidacao
+{
+public:
+    explicit CorridaValidacao(TValidaCampos& valida)
+        : m_valida(valida)
+        , m_abriu(valida.IniciaCorrida())
+    {}
+    ~CorridaValidacao()
+    {
+        if (m_abriu)
+            m_valida.EncerraCorrida();
+    }
+    CorridaValidacao(const CorridaValidacao&) = delete;
+    CorridaValidacao& operator=(const CorridaValidacao&) = delete;
+
+private:
+    TValidaCampos& m_valida;
+    bool m_abriu;
 };

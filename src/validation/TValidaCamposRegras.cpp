@@ -66,6 +66,43 @@ QDate converte(const QString& ddmmyyyy)
 
 } // namespace
 
+using Tabela = TabelasReferencia::Tabela;
+
+const IndiceReferencia* TValidaCampos::emMemoria(Tabela tabela, const QString& valor)
+{
+    if (!m_tabelas || !m_contexto.conexao || !ChaveEmMemoria(valor))
+        return nullptr;
+    return &m_tabelas->indice(tabela);
+}
+
+std::optional<IndiceReferencia::Linha>
+TValidaCampos::primeiraLinha(Tabela tabela, const QString& valor, const QString& sql,
+                             const char* parametro, std::initializer_list<const char*> colunas)
+{
+    if (const IndiceReferencia* i = emMemoria(tabela, valor)) {
+        const QList<IndiceReferencia::Linha>& linhas = i->linhas(valor);
+        if (linhas.isEmpty())
+            return std::nullopt;
+        return linhas.first();
+    }
+    auto q = consulta(sql, {{parametro, valor}});
+    if (!q->next())
+        return std::nullopt;
+    IndiceReferencia::Linha linha;
+    for (const char* c : colunas)
+        linha.append(q->value(QLatin1String(c)));
+    return linha;
+}
+
+std::optional<TValidaCampos::Diagnostico> TValidaCampos::LeDiagnostico(const QString& cid)
+{
+    const auto linha = primeiraLinha(Tabela::Diagnosticos, cid, SELECT_CID, "cid",
+                                     {"RESTRSEXO", "AGRAVO", "DESCR"});
+    if (!linha)
+        return std::nullopt;
+    return Diagnostico{linha->at(1).toString(), linha->at(2).toString()};
+}
+
 bool ProcedimentoDeParto(const QString& proc)
 {
     return umDe(
@@ -90,8 +127,9 @@ void TValidaCampos::ValidaCodigoMunic(const QString& modo)
 {
     reinicia();
     if (modo == MODO_ORV01
-        && !existe(QStringLiteral("Select * from DORV400 Where MN_IBGE = :munic"),
-                   {{"munic", CodigoMunic}}))
+        && !primeiraLinha(Tabela::Municipios, CodigoMunic,
+                          QStringLiteral("Select * from DORV400 Where MN_IBGE = :munic"), "munic",
+                          {}))
         falha("04");
 }
 
@@ -100,20 +138,22 @@ void TValidaCampos::ValidaProc(const QString& sexo, const QString& modo)
     reinicia();
     if (!modo.contains(MODO_ORV01))
         return;
-    auto q = consulta(SELECT_PROCEDIMENTO, {{"proc", Proc}});
-    if (!q->next()) {
+    const auto procedimento =
+        primeiraLinha(Tabela::Procedimentos, Proc, SELECT_PROCEDIMENTO, "proc", {"SEXO", "ERPS"});
+    if (!procedimento) {
         falha("27");
         return;
     }
     if (modo == MODO_ORV01CONS) {
-        if (!existe(QStringLiteral("Select * from TB_REGISTRO Where Co_Registro = '01' and    "
-                                   "Co_Procedimento = :proc"),
-                    {{"proc", Proc}}))
+        const IndiceReferencia* registros = emMemoria(Tabela::Registros, Proc);
+        if (registros ? !registros->temValor(Proc, {"01"})
+                      : !existe(QStringLiteral("Select * from TB_REGISTRO Where Co_Registro = "
+                                               "'01' and    Co_Procedimento = :proc"),
+                                {{"proc", Proc}}))
             falha("77");
         return;
     }
-    if (modo == MODO_ORV01
-        && incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("SEXO")))))
+    if (modo == MODO_ORV01 && incompativel(sexoPaciente(sexo), primeiro(procedimento->at(0))))
         falha("47");
 }
 
@@ -122,12 +162,13 @@ void TValidaCampos::ValidaDescProc(const QString& modo)
     reinicia();
     if (modo != MODO_ORV01)
         return;
-    auto q = consulta(SELECT_PROCEDIMENTO, {{"proc", Proc}});
-    if (!q->next()) {
+    const auto procedimento =
+        primeiraLinha(Tabela::Procedimentos, Proc, SELECT_PROCEDIMENTO, "proc", {"SEXO", "ERPS"});
+    if (!procedimento) {
         falha("27");
         return;
     }
-    if (Apara(q->value(QStringLiteral("ERPS")).toString()) == QLatin1String("N")
+    if (Apara(procedimento->at(1).toString()) == QLatin1String("N")
         && RemoveEspacos(DescProc).isEmpty())
         falha("29");
 }
@@ -137,8 +178,10 @@ void TValidaCampos::ValidaDiagPri(const QString& sexo, const QString& modo)
     if (modo != MODO_ORV01)
         return;
     reinicia();
-    int vinculos = 0;
-    {
+    qsizetype vinculos = 0;
+    if (const IndiceReferencia* i = emMemoria(Tabela::VinculosCid, Proc)) {
+        vinculos = i->linhas(Proc).size();
+    } else {
         auto q = consulta(QStringLiteral("Select * from TB_RL_CID Where co_procedimento = :proc"),
                           {{"proc", Proc}});
         while (q->next())
@@ -164,24 +207,41 @@ void TValidaCampos::ValidaDiagSec(const QString& sexo, const QString& modo)
 void TValidaCampos::verificaCid(const QString& cid, const QString& sexo, const char* naoEncontrado,
                                 const char* incompativelSexo)
 {
-    auto q = consulta(SELECT_CID, {{"cid", cid}});
-    if (!q->next()) {
+    const auto diagnostico = primeiraLinha(Tabela::Diagnosticos, cid, SELECT_CID, "cid",
+                                           {"RESTRSEXO", "AGRAVO", "DESCR"});
+    if (!diagnostico) {
         falha(naoEncontrado);
         return;
     }
-    if (incompativel(sexoPaciente(sexo), primeiro(q->value(QStringLiteral("RESTRSEXO")))))
+    if (incompativel(sexoPaciente(sexo), primeiro(diagnostico->at(0))))
         falha(incompativelSexo);
 }
 
 bool TValidaCampos::temAdesao(const QString& regra)
 {
-    auto q = consulta(QStringLiteral("select COD_TREG from DORV100"), {});
-    const QString treg = q->next() ? q->value(0).toString() : QString();
+    // In a run both answers are kept once read; a table that cannot be read is tried (and
+    // reported) again at every question.
+    if (m_tabelas) {
+        if (const auto it = m_tabelas->adesoes.constFind(regra); it != m_tabelas->adesoes.cend())
+            return *it;
+    }
+    QString treg;
+    if (m_tabelas && m_tabelas->treg) {
+        treg = *m_tabelas->treg;
+    } else {
+        auto q = consulta(QStringLiteral("select COD_TREG from DORV100"), {});
+        treg = q->next() ? q->value(0).toString() : QString();
+        if (m_tabelas)
+            m_tabelas->treg = treg;
+    }
     try {
-        return existe(QStringLiteral("select  NU_TREG, CO_REGRA, CMPT_INICIAL, CMPT_FINAL from "
-                                     "TB_PROJ_SAUDE\nWhere NU_TREG Like :treg and CO_REGRA like "
-                                     ":valor"),
-                      {{"treg", treg}, {"valor", regra}});
+        const bool tem = existe(QStringLiteral("select  NU_TREG, CO_REGRA, CMPT_INICIAL, "
+                                               "CMPT_FINAL from TB_PROJ_SAUDE\nWhere NU_TREG Like "
+                                               ":treg and CO_REGRA like :valor"),
+                                {{"treg", treg}, {"valor", regra}});
+        if (m_tabelas)
+            m_tabelas->adesoes.insert(regra, tem);
+        return tem;
     } catch (const db::DbError& e) {
         if (!m_usuario)
             throw db::DbError(MensagemErro(QStringLiteral("57")) + QStringLiteral(": ") + e.text());
@@ -199,8 +259,9 @@ void TValidaCampos::ValidaFonteRemu(const QString& modo)
     } else if (modo != MODO_ORV01) {
         return;
     }
-    if (!existe(QStringLiteral("Select * from DORV600 Where Cod_Fonte = :fonte"),
-                {{"fonte", FonteRemu}})) {
+    if (!primeiraLinha(Tabela::Fontes, FonteRemu,
+                       QStringLiteral("Select * from DORV600 Where Cod_Fonte = :fonte"), "fonte",
+                       {})) {
         falha("35");
         return;
     }
@@ -231,7 +292,7 @@ void TValidaCampos::ValidaRegRso(const QString& modo)
     const QString selectOperadora = QStringLiteral("Select * from DORV900 Where CO_OPERADO = :rso");
     if (modo == MODO_ORV01CONS) {
         if (FonteRemu == QLatin1String("1")) {
-            if (!existe(selectOperadora, {{"rso", RegRso}}))
+            if (!primeiraLinha(Tabela::OperadorasRegistro, RegRso, selectOperadora, "rso", {}))
                 falha("12");
         } else if (!RegRso.isEmpty()) {
             falha("36");
@@ -252,7 +313,8 @@ void TValidaCampos::ValidaRegRso(const QString& modo)
         falha("11");
         return;
     }
-    const bool achou = existe(selectOperadora, {{"rso", RegRso}});
+    const bool achou =
+        primeiraLinha(Tabela::OperadorasRegistro, RegRso, selectOperadora, "rso", {}).has_value();
     if (!achou && cnpjVazio) {
         falha("12");
         return;
@@ -262,8 +324,9 @@ void TValidaCampos::ValidaRegRso(const QString& modo)
         return;
     }
     if (!cnpjVazio && rsoVazio
-        && !existe(QStringLiteral("Select * from DORV900 Where nu_Cnpj = :cnpj"),
-                   {{"cnpj", CnpjOps}}))
+        && !primeiraLinha(Tabela::OperadorasCnpj, CnpjOps,
+                          QStringLiteral("Select * from DORV900 Where nu_Cnpj = :cnpj"), "cnpj",
+                          {}))
         falha("11");
 }
 
@@ -273,9 +336,18 @@ void TValidaCampos::ValidaTipoAlta(const QString& modo)
     if (modo != MODO_ORV01)
         return;
     const QString mes = DtSai.mid(4, 4) + DtSai.mid(2, 2);
-    if (!existe(QStringLiteral("Select * from DORV700 Where COD_ALTA = :alta\n and dt_cmpt_fim "
-                               ">= :cmpt"),
-                {{"alta", TipoAlta}, {"cmpt", mes}})) {
+    bool vigente = false;
+    if (const IndiceReferencia* motivos =
+            ChaveEmMemoria(mes) ? emMemoria(Tabela::MotivosAlta, TipoAlta) : nullptr) {
+        for (const IndiceReferencia::Linha& l : motivos->linhas(TipoAlta))
+            vigente = vigente
+                      || (!l.first().isNull() && ComparaComoBanco(l.first().toString(), mes) >= 0);
+    } else {
+        vigente = existe(QStringLiteral("Select * from DORV700 Where COD_ALTA = :alta\n and "
+                                        "dt_cmpt_fim >= :cmpt"),
+                         {{"alta", TipoAlta}, {"cmpt", mes}});
+    }
+    if (!vigente) {
         falha("13");
         return;
     }
@@ -422,13 +494,16 @@ void TValidaCampos::validaDtSaiNoBanco(const std::optional<ChaveAtendimento>& su
         }
         // The record's own stored row is not excluded here: it is recognised below by its
         // unchanged dates.
+        // The patient's rows are found by the chart number's index; "dt_sai + 0" keeps the
+        // discharge dates compared row by row instead of ranged over their index, which
+        // would go through every later discharge of the table for each record.
         const QDate d1 = dataEntrada();
         const QDate d2 = dataSaida();
         auto q =
             consulta(linhas({QStringLiteral(" select * from dorv300"),
                              QStringLiteral(" where (pront = :pront and "),
-                             QStringLiteral(" (:d1 < dt_Sai and dt_sai >:d1 and dt_int < :d2 "
-                                            "or :d1 = dt_int And :d2 = dt_sai))    and "
+                             QStringLiteral(" (:d1 < dt_Sai + 0 and dt_sai + 0 >:d1 and dt_int < "
+                                            ":d2 or :d1 = dt_int And :d2 = dt_sai + 0))    and "
                                             "co_modalidade = '02'  Order by Dt_int, Dt_sai ")}),
                      {{"pront", Pront}, {"d1", d1}, {"d2", d2}});
         int sobrepostas = 0;
@@ -470,9 +545,15 @@ void TValidaCampos::ValidaModalidade(const QString& modo)
     bool existeModalidade = false;
     if (semRegistro) {
         existeModalidade =
-            existe(QStringLiteral(" select co_modalidade from tb_ds_modalidade  where "
-                                  "co_modalidade = :modalidade"),
-                   {{"modalidade", Modalidade}});
+            primeiraLinha(Tabela::DescricoesModalidade, Modalidade,
+                          QStringLiteral(" select co_modalidade from tb_ds_modalidade  where "
+                                         "co_modalidade = :modalidade"),
+                          "modalidade", {})
+                .has_value();
+    } else if (const IndiceReferencia* modalidades = emMemoria(Tabela::Modalidades, Proc)) {
+        existeModalidade = Modalidade == QLatin1String("01")
+                               ? modalidades->temValor(Proc, {"01", "05", "06"})
+                               : modalidades->temValor(Proc, {"02", "03", "04", "06"});
     } else {
         const QString grupo =
             Modalidade == QLatin1String("01")
@@ -489,23 +570,31 @@ void TValidaCampos::ValidaModalidade(const QString& modo)
     }
     if (semRegistro)
         return;
+    const IndiceReferencia* registros = emMemoria(Tabela::Registros, Proc);
     if (Modalidade == QLatin1String("01")) {
-        if (!existe(QStringLiteral(" select co_registro from tb_registro  where co_procedimento = "
-                                   ":proc and co_registro in ('02', '06') "),
-                    {{"proc", Proc}}))
+        if (registros ? !registros->temValor(Proc, {"02", "06"})
+                      : !existe(QStringLiteral(" select co_registro from tb_registro  where "
+                                               "co_procedimento = :proc and co_registro in "
+                                               "('02', '06') "),
+                                {{"proc", Proc}}))
             falha("94");
-    } else if (!existe(QStringLiteral(" select co_registro from tb_registro  where "
-                                      "co_procedimento = :proc and co_registro in ('03') "),
-                       {{"proc", Proc}})) {
+    } else if (registros ? !registros->temValor(Proc, {"03"})
+                         : !existe(QStringLiteral(" select co_registro from tb_registro  where "
+                                                  "co_procedimento = :proc and co_registro in "
+                                                  "('03') "),
+                                   {{"proc", Proc}})) {
         falha("93");
     }
 }
 
 bool TValidaCampos::ProcSemRegistro(const QString& codigo)
 {
+    const QString proc = Apara(codigo);
+    if (const IndiceReferencia* registros = emMemoria(Tabela::Registros, proc))
+        return !registros->contem(proc);
     return !existe(QStringLiteral(" select co_procedimento from tb_registro  where "
                                   "co_procedimento = :proc"),
-                   {{"proc", Apara(codigo)}});
+                   {{"proc", proc}});
 }
 
 bool TValidaCampos::ExisteConsolidado()

@@ -1,6 +1,7 @@
 #include "remittance/ArquivoTexto.h"
 #include "remittance/FormatoRemessa.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -213,4 +214,38 @@ TEST(FormatoRemessa, FileIsWindows1252WithCrLfAfterEveryLine)
     QFile l(listagem);
     ASSERT_TRUE(l.open(QIODevice::ReadOnly));
     EXPECT_EQ(l.readAll(), QByteArray("    P1 - JOS\xC9 ????? ?? \xB5\r\n\r\n"));
+}
+
+// The import reads its file one line at a time: the same lines as the whole file decoded,
+// whatever ends them, a CR LF split between two reads included, and the same count.
+TEST(FormatoRemessa, LinesReadOneAtATimeAreTheWholeFilesLines)
+{
+    const QByteArray longa(65535, 'x'); // its CR is the last byte of the first read
+    const QByteArray casos[] = {
+        "",
+        "a",
+        "a\r\nb",
+        "a\r\nb\r\n",
+        "a\rb\nc\r\n",
+        "\r\r\n\n",
+        "\n",
+        "1A\xC7\xC3O=\r\n\x80\xFF",
+        longa + "\r\n" + "y",
+        longa + "\r" + "y",
+        longa + "x\r\n",
+        QByteArray(200000, 'z') + "\n\n",
+    };
+    for (const QByteArray& bytes : casos) {
+        const QStringList esperadas = DecodificaLinhas(bytes);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        EXPECT_EQ(LeitorLinhas::conta(buffer), esperadas.size()) << bytes.left(20).toStdString();
+        buffer.seek(0);
+        LeitorLinhas leitor(buffer);
+        QStringList lidas;
+        while (const std::optional<QString> l = leitor.proxima())
+            lidas.append(*l);
+        EXPECT_EQ(lidas, esperadas) << bytes.left(20).toStdString();
+    }
 }

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void consultaValorMaisLargoQueAColuna_data();
     void consultaValorMaisLargoQueAColuna();
     void consultaValorNaoAlteraComando();
+    void consultaEmMemoriaComoNoBanco();
     void consultaChaveInexistente();
     void consultaMostraDatasETitulos();
     void consultaTeclas();
@@ -794,6 +795,72 @@ void ShellTest::consultaValorNaoAlteraComando()
     for (int r = 0; r < consulta.linhas(); ++r)
         ordem.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
     QCOMPARE(ordem, (QStringList{"1", "2", "10"}));
+}
+
+// Once the unfiltered list is read, each keystroke whose pattern is plain ASCII filters the
+// kept rows without a statement, and lists exactly the rows, in the order, that the statement
+// lists; any other value still goes to the database.
+void ShellTest::consultaEmMemoriaComoNoBanco()
+{
+    Programa p;
+    p.executa(QStringLiteral("create table PESQUISA (CODIGO varchar(10), NOME varchar(60))"));
+    const QList<QPair<const char*, const char*>> linhas = {
+        {"1", "JOÃO"},  {"2", "joao"},    {"3", "JOAO_X"},     {"4", "A%B"},    {"5", "ÇA"},
+        {"6", "ab\tc"}, {"7", " X "},     {"12", "PNEUMONIA"}, {"120", "pneu"}, {"8", ""},
+        {"9", nullptr}, {"10", "ÿ ZÉ µ"}, {"012", "AXB"},      {"30", "A B"},   {"31", "AB"}};
+    for (const auto& [codigo, nome] : linhas) {
+        db::Query q(p.dados.SQLConn,
+                    QStringLiteral("insert into PESQUISA values (:codigo, :nome)"));
+        q.bind(QStringLiteral("codigo"), QString::fromUtf8(codigo));
+        q.bind(QStringLiteral("nome"), nome ? QVariant(QString::fromUtf8(nome)) : QVariant());
+        q.exec();
+    }
+    const QString base = QStringLiteral("select CODIGO, NOME from PESQUISA");
+    auto doBanco = [&](const QString& chave, const QString& valor) {
+        const ConsultaSql c = CriaQuerySql(base, chave, valor, QString(), false);
+        db::Query q(p.dados.SQLConn, c.sql);
+        if (!c.valor.isNull())
+            q.bind(QStringLiteral("VALOR_PESQUISA"), c.valor);
+        q.exec();
+        QStringList codigos;
+        while (q.next())
+            codigos << q.value(0).toString();
+        return codigos;
+    };
+    TF_ConsultaQuery consulta(p.dados.SQLConn, p.user);
+    consulta.defineComando(base);
+    consulta.Chave1 = QStringLiteral("NOME");
+    consulta.Chave2 = QStringLiteral("CODIGO");
+    consulta.show();
+    const struct
+    {
+        const char* chave;
+        const char* valor;
+        bool emMemoria;
+    } casos[] = {
+        {"NOME", "jo", true},  {"NOME", "JO_", true},  {"NOME", "A%", true},
+        {"NOME", "%", true},   {"NOME", "_", true},    {"NOME", "a b", true},
+        {"NOME", " x", true},  {"NOME", "pneu", true}, {"NOME", "ab", true},
+        {"NOME", "x ", true},  {"NOME", "ç", true},    {"NOME", "ÿ", false},
+        {"NOME", "ß", false},  {"NOME", "0", true},    {"CODIGO", "12", true},
+        {"CODIGO", "1", true}, {"CODIGO", "01", true}, {"CODIGO", "3 ", true},
+    };
+    for (const auto& c : casos) {
+        const QString chave = QLatin1String(c.chave);
+        const QString valor = QString::fromUtf8(c.valor);
+        consulta.ChaveIndice->setCurrentText(chave);
+        consulta.Edit1->clear();
+        const db::ContagemSql antes = db::contagemSql();
+        consulta.Edit1->setText(valor);
+        const qint64 consultas = (db::contagemSql() - antes).selects;
+        QStringList achados;
+        for (int r = 0; r < consulta.linhas(); ++r)
+            achados.append(consulta.DBGrid1->model()->index(r, 0).data().toString());
+        const QByteArray caso = QByteArray(c.chave) + " / " + c.valor;
+        QVERIFY2(achados == doBanco(chave, valor), caso);
+        QVERIFY2(consultas == (c.emMemoria ? 0 : 1), caso);
+    }
+    QVERIFY(p.user.mensagens.isEmpty());
 }
 
 void ShellTest::consultaChaveInexistente()

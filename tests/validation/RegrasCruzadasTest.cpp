@@ -17,8 +17,12 @@
 namespace {
 
 // A fresh database per test, today fixed at 15/06/2024, and a record reading through the
-// test connection in auto-commit.
-class RegrasNoBanco : public BancoTeste
+// test connection in auto-commit. Every test runs twice: the record asking the database
+// each question, and the record in a run, answering from the reference tables it read once.
+// A run ends before each change of a table made with sql() and a new one starts after it,
+// as runs follow table updates; the attendances written with atendimento() are read while
+// the run goes on.
+class RegrasNoBanco : public BancoTeste, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
@@ -26,6 +30,8 @@ protected:
         BancoTeste::SetUp();
         criaBanco();
         v = std::make_unique<TValidaCampos>(conexao());
+        if (emCorrida())
+            v->IniciaCorrida();
     }
     void TearDown() override
     {
@@ -33,7 +39,16 @@ protected:
         BancoTeste::TearDown();
     }
 
-    void sql(const char* texto) { executa(t(texto)); }
+    bool emCorrida() const { return GetParam(); }
+
+    void sql(const char* texto)
+    {
+        if (emCorrida())
+            v->EncerraCorrida();
+        executa(t(texto));
+        if (emCorrida())
+            v->IniciaCorrida();
+    }
 
     // An attendance row of DORV300; dates as 'yyyy/mm/dd' (empty: no date).
     void atendimento(int id, const char* pront, const char* dtInt, const char* dtSai,
@@ -60,7 +75,7 @@ protected:
     std::unique_ptr<TValidaCampos> v;
 };
 
-TEST_F(RegrasNoBanco, MunicipioSoNoModoIndividual)
+TEST_P(RegrasNoBanco, MunicipioSoNoModoIndividual)
 {
     sql("insert into DORV400 (MN_IBGE, MN_UF) values ('355030', 'SP')");
     const struct
@@ -79,7 +94,7 @@ TEST_F(RegrasNoBanco, MunicipioSoNoModoIndividual)
     }
 }
 
-TEST_F(RegrasNoBanco, ProcedimentoSexoEConsolidado)
+TEST_P(RegrasNoBanco, ProcedimentoSexoEConsolidado)
 {
     sql("insert into DKPL050 (CODIGO, SEXO, ERPS) values ('0411010034', 'F', 'S')");
     sql("insert into DKPL050 (CODIGO, SEXO, ERPS) values ('0301010072', 'I', 'S')");
@@ -140,7 +155,7 @@ TEST_F(RegrasNoBanco, ProcedimentoSexoEConsolidado)
     }
 }
 
-TEST_F(RegrasNoBanco, DiagnosticosPrincipalESecundario)
+TEST_P(RegrasNoBanco, DiagnosticosPrincipalESecundario)
 {
     sql("insert into TB_RL_CID (CO_PROCEDIMENTO, CO_CID) values ('0411010034', 'O800')");
     sql("insert into TB_RL_CID (CO_PROCEDIMENTO, CO_CID) values ('0201010011', 'C500')");
@@ -207,7 +222,7 @@ TEST_F(RegrasNoBanco, DiagnosticosPrincipalESecundario)
     EXPECT_EQ(v->Erro, t("anterior"));
 }
 
-TEST_F(RegrasNoBanco, FonteDeRemuneracao)
+TEST_P(RegrasNoBanco, FonteDeRemuneracao)
 {
     sql("insert into DORV100 (COD_TREG) values ('1234560')");
     sql("insert into TB_PROJ_SAUDE (NU_TREG, CO_REGRA, CMPT_INICIAL, CMPT_FINAL) "
@@ -261,7 +276,7 @@ TEST_F(RegrasNoBanco, FonteDeRemuneracao)
     EXPECT_EQ(codigo(*v), "37");
 }
 
-TEST_F(RegrasNoBanco, AdesaoQueNaoAbreEhParametroIncorreto)
+TEST_P(RegrasNoBanco, AdesaoQueNaoAbreEhParametroIncorreto)
 {
     sql("insert into DORV100 (COD_TREG) values ('1234560')");
     sql("drop table TB_PROJ_SAUDE");
@@ -277,7 +292,7 @@ TEST_F(RegrasNoBanco, AdesaoQueNaoAbreEhParametroIncorreto)
     EXPECT_EQ(user.mensagens[0].texto, t("Parâmetro incorreto"));
 }
 
-TEST_F(RegrasNoBanco, RegistroDaOperadora)
+TEST_P(RegrasNoBanco, RegistroDaOperadora)
 {
     sql("insert into DORV900 (CO_OPERADO, NU_CNPJ) values ('123456', '11222333000181')");
     const struct
@@ -319,7 +334,7 @@ TEST_F(RegrasNoBanco, RegistroDaOperadora)
     }
 }
 
-TEST_F(RegrasNoBanco, MotivoDaAlta)
+TEST_P(RegrasNoBanco, MotivoDaAlta)
 {
     sql("insert into DORV700 (COD_ALTA, DESC_ALTA, DT_CMPT_FIM) values ('70', 'X', '201212')");
     const struct
@@ -428,7 +443,7 @@ TEST(RegrasDeObitoENascimento, NascidosEDeclaracoes)
     EXPECT_THROW(v.ValidaNumNasc(), ErroConversao);
 }
 
-TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
+TEST_P(RegrasNoBanco, SaidaSemBancoAntesDoModo)
 {
     const struct
     {
@@ -490,7 +505,7 @@ TEST_F(RegrasNoBanco, SaidaSemBancoAntesDoModo)
     }
 }
 
-TEST_F(RegrasNoBanco, SobreposicaoDeInternacoes)
+TEST_P(RegrasNoBanco, SobreposicaoDeInternacoes)
 {
     const struct
     {
@@ -521,7 +536,7 @@ TEST_F(RegrasNoBanco, SobreposicaoDeInternacoes)
     }
 }
 
-TEST_F(RegrasNoBanco, RevalidacaoDaInternacaoGravada)
+TEST_P(RegrasNoBanco, RevalidacaoDaInternacaoGravada)
 {
     atendimento(7, "P1", "2024/06/10", "2024/06/20", "02");
     v->Pront = t("P1");
@@ -545,7 +560,7 @@ TEST_F(RegrasNoBanco, RevalidacaoDaInternacaoGravada)
     EXPECT_EQ(codigo(*v), "23");
 }
 
-TEST_F(RegrasNoBanco, AmbulatorialNoMesmoDia)
+TEST_P(RegrasNoBanco, AmbulatorialNoMesmoDia)
 {
     atendimento(1, "P1", "2024/06/10", "2024/06/10", "01", "0301010072", "2");
     const struct
@@ -578,7 +593,7 @@ TEST_F(RegrasNoBanco, AmbulatorialNoMesmoDia)
     }
 }
 
-TEST_F(RegrasNoBanco, ChaveSubstituidaNaoContaComoSobreposicao)
+TEST_P(RegrasNoBanco, ChaveSubstituidaNaoContaComoSobreposicao)
 {
     atendimento(1, "P1", "2024/06/10", "2024/06/15", "02", "0303010010", "2");
     atendimento(2, "P1", "2024/06/12", "2024/06/12", "01", "0301010072", "2");
@@ -618,10 +633,12 @@ TEST_F(RegrasNoBanco, ChaveSubstituidaNaoContaComoSobreposicao)
     EXPECT_EQ(codigo(*v), "");
 }
 
-TEST_F(RegrasNoBanco, ImportacaoVeSuasPropriasLinhas)
+TEST_P(RegrasNoBanco, ImportacaoVeSuasPropriasLinhas)
 {
     db::Transaction tr(conexao());
     TValidaCampos naImportacao(db::Contexto{&conexao(), &tr});
+    if (emCorrida())
+        naImportacao.IniciaCorrida();
     db::Query(conexao(),
               t("insert into DORV300 (ID_INTERNACAO, PRONT, DT_INT, DT_SAI, CO_MODALIDADE) "
                 "values (1, 'P1', '2024/06/12', '2024/06/20', '02')"),
@@ -641,7 +658,7 @@ TEST_F(RegrasNoBanco, ImportacaoVeSuasPropriasLinhas)
     EXPECT_EQ(codigo(*v), "");
 }
 
-TEST_F(RegrasNoBanco, ModalidadeDoProcedimento)
+TEST_P(RegrasNoBanco, ModalidadeDoProcedimento)
 {
     sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0301010072', '02')");
     sql("insert into TB_REGISTRO (CO_PROCEDIMENTO, CO_REGISTRO) values ('0303010010', '03')");
@@ -694,7 +711,7 @@ TEST_F(RegrasNoBanco, ModalidadeDoProcedimento)
     EXPECT_EQ(v->StatusErro, t("True"));
 }
 
-TEST_F(RegrasNoBanco, ConsolidadoExistente)
+TEST_P(RegrasNoBanco, ConsolidadoExistente)
 {
     sql("insert into TB_A_CONSOLIDADO (CO_PROCEDIMENTO, DT_COMPETENCIA, NU_QUANTIDADE, "
         "FONTE_REMU, REG_OPS) values ('0301010072', '052013', '1', null, null)");
@@ -748,7 +765,7 @@ TEST_F(RegrasNoBanco, ConsolidadoExistente)
 // A value longer than its column, as a screen or a text import may hand over, compares as
 // the quoted value would: no row of the reference table has it. Each table holds the
 // value's first characters, which a value cut to the column's width would find.
-TEST_F(RegrasNoBanco, ValorMaisLargoQueSuaColuna)
+TEST_P(RegrasNoBanco, ValorMaisLargoQueSuaColuna)
 {
     sql("insert into DORV400 (MN_IBGE, MN_UF) values ('355030', 'SP')");
     sql("insert into DKPL050 (CODIGO, SEXO, ERPS) values ('0301010072', 'I', 'S')");
@@ -857,5 +874,10 @@ TEST_F(RegrasNoBanco, ValorMaisLargoQueSuaColuna)
     v->RegRso = t("123456");
     EXPECT_TRUE(v->ExisteConsolidado());
 }
+
+INSTANTIATE_TEST_SUITE_P(PerguntandoAoBancoOuEmCorrida, RegrasNoBanco, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? "EmCorrida" : "SemCorrida";
+                         });
 
 } // namespace

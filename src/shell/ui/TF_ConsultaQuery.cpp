@@ -191,6 +191,46 @@ void TF_ConsultaQuery::showEvent(QShowEvent* event)
     Edit1->setFocus();
 }
 
+namespace {
+
+// The most rows of an unfiltered list kept for filtering in memory.
+constexpr qsizetype LINHAS_EM_MEMORIA = 50000;
+
+} // namespace
+
+bool TF_ConsultaQuery::filtraEmMemoria(const QString& semFiltro)
+{
+    if (m_todas.sql != semFiltro || m_todas.colunas.isEmpty())
+        return false;
+    const std::optional<FiltroConsulta> filtro =
+        FiltroEmMemoria(ChaveIndice->currentText(), Edit1->text());
+    if (!filtro)
+        return false;
+    const qsizetype n = m_todas.colunas.size();
+    const qsizetype coluna = m_todas.colunas.indexOf(filtro->coluna.toUpper());
+    if (coluna < 0)
+        return false;
+    // Only a text column compares as the database compares it.
+    for (qsizetype i = coluna; i < m_todas.valores.size(); i += n) {
+        const QVariant& v = m_todas.valores[i];
+        if (!v.isNull() && v.typeId() != QMetaType::QString)
+            return false;
+    }
+    QList<QVariant> valores;
+    for (qsizetype i = 0; i < m_todas.valores.size(); i += n) {
+        const QVariant& v = m_todas.valores[i + coluna];
+        if (!v.isNull() && filtro->aceita(v.toString()))
+            valores.append(m_todas.valores.mid(i, n));
+    }
+    QFont negrito = DBGrid1->font();
+    negrito.setBold(true);
+    m_resultado->carrega(m_todas.colunas, std::move(valores), negrito);
+    alargaParaTitulos(DBGrid1);
+    if (m_resultado->rowCount() > 0)
+        DBGrid1->setCurrentIndex(m_resultado->index(0, 0));
+    return true;
+}
+
 void TF_ConsultaQuery::CriaQuery()
 {
     // Emptied first: a statement the database refuses leaves an empty grid behind.
@@ -198,6 +238,15 @@ void TF_ConsultaQuery::CriaQuery()
     const ConsultaSql consulta = CriaQuerySql(Memo1->toPlainText(), ChaveIndice->currentText(),
                                               Edit1->text(), ChaveNumerica.left(20), TemWhere);
     m_comando = consulta.sql;
+    const QString semFiltro = consulta.valor.isNull()
+                                  ? consulta.sql
+                                  : CriaQuerySql(Memo1->toPlainText(), ChaveIndice->currentText(),
+                                                 QString(), ChaveNumerica.left(20), TemWhere)
+                                        .sql;
+    if (!consulta.valor.isNull() && filtraEmMemoria(semFiltro))
+        return;
+    if (consulta.valor.isNull())
+        m_todas = {};
     guard(m_user, [&] {
         db::Query q(m_conexao, consulta.sql);
         if (!consulta.valor.isNull())
@@ -212,6 +261,8 @@ void TF_ConsultaQuery::CriaQuery()
             for (int c = 0; c < n; ++c)
                 valores.append(q.value(c));
         }
+        if (consulta.valor.isNull() && valores.size() <= LINHAS_EM_MEMORIA * std::max(1, n))
+            m_todas = {consulta.sql, colunas, valores};
         QFont negrito = DBGrid1->font();
         negrito.setBold(true);
         m_resultado->carrega(std::move(colunas), std::move(valores), negrito);

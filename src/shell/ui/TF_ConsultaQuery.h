@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
 
 class QComboBox;
 class QLabel;
@@ -18,7 +21,9 @@ class Conexao;
 // statement (Memo1), the keys Chave1 to Chave3, ChaveNumerica and TemWhere, runs exec(),
 // and reads the answer with valorCampo(): whatever row is current when the window closes
 // ("OK", a double click, the close box). Escape closes it without an answer: the caller's
-// field stays as it was. The list is filtered again at every keystroke.
+// field stays as it was. The list is filtered again at every keystroke: in memory, from the
+// rows of the unfiltered list when it was small enough to keep and the typed value is one
+// whose outcome the program knows (FiltroEmMemoria); by the statement otherwise.
 //
 //     TF_ConsultaQuery consulta(m_dados.SQLConn, m_user, this);
 //     consulta.setWindowTitle(QStringLiteral("Consulta Tabela da DORV600"));
@@ -65,10 +70,21 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* event) override;
 
 private:
+    // Filters the kept rows of the unfiltered statement; false when it cannot.
+    bool filtraEmMemoria(const QString& semFiltro);
+
     db::Conexao& m_conexao;
     UserInteraction& m_user;
     ResultadoConsulta* m_resultado; // Tb_Consulta
     QString m_comando;
+    // The rows of the last unfiltered statement, when there were few enough to keep.
+    struct Lista
+    {
+        QString sql;
+        QStringList colunas;
+        QList<QVariant> valores;
+    };
+    Lista m_todas;
     bool m_preenchendo = false;
     bool m_desistiu = false; // left with Escape
 };
