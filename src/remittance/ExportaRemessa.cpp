@@ -35,8 +35,9 @@ const QString SQL_CONTAGEM = QStringLiteral(
     "I.dt_sai)  =  :ano And  extract(month from I.dt_sai) =  :mes Order by i.id_internacao, "
     "I.Pront,i.Dt_Int,i.Dt_Sai");
 // The month's attendances with their patients are read in two steps: their keys in order,
-// then the rows of each key. Sorting the whole joined rows would hold a large month in the
-// database's sort memory.
+// then the rows of each key, found by their identifier's and chart number's indexes (the
+// discharge day's index would go through all of that day's discharges). Sorting the whole
+// joined rows would hold a large month in the database's sort memory.
 const QString SQL_CHAVES_INDIVIDUAIS = QStringLiteral(
     " Select I.ID_INTERNACAO, I.PRONT, I.DT_INT, I.DT_SAI from DORV300 I  Inner Join    DORV200 "
     "P  On P.Pront = I.Pront  Where I.DT_SAI IS not NULL And  extract(year from I.dt_sai)  =  "
@@ -46,7 +47,7 @@ const QString SQL_INDIVIDUAIS_DA_CHAVE = QStringLiteral(
     " Select * from DORV300 I  Inner Join    DORV200 P  On P.Pront = I.Pront  Where I.DT_SAI "
     "IS not NULL And  extract(year from I.dt_sai)  =  :ano And  extract(month from I.dt_sai) "
     "=  :mes And I.ID_INTERNACAO = :id And I.PRONT = :pront And I.DT_INT is not distinct from "
-    ":dtint And I.DT_SAI = :dtsai");
+    ":dtint And I.DT_SAI + 0 = :dtsai");
 const QString SQL_CONSOLIDADOS =
     QStringLiteral(" SELECT *  FROM   tb_a_consolidado   WHERE     dt_competencia  = :cmpt "
                    "ORDER by co_procedimento ");

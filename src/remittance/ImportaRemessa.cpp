@@ -497,10 +497,12 @@ void ImportaRemessa::gravaIndividual(Execucao& e)
     }
 
     // Attendance: every stored row with the line's key is replaced.
+    // Found by the chart number's index: the discharge date is compared row by row
+    // ("dt_Sai + 0"), its index would go through every discharge of that day.
     const QString condicoes = QStringLiteral(" where pront      = :pront\n"
                                              " And   proc_rea   = :proc\n"
                                              " And   fonte_remu = :fonte\n"
-                                             " And   dt_Sai     = :dtsai\n"
+                                             " And   dt_Sai + 0 = :dtsai\n"
                                              " And   dt_int     = :dtint");
     auto chave = [&](db::Query& q) {
         q.bind(QStringLiteral("pront"), v.Pront).bind(QStringLiteral("proc"), proc);
