@@ -85,11 +85,12 @@ unsigned bytesPorCaractere(unsigned charset)
     return charset == CS_UTF8 ? 4 : charset == CS_UNICODE_FSS ? 3 : 1;
 }
 
-// Bound as text by montaEntrada: everything but null, numbers and dates.
-bool ehValorTexto(const QVariant& v)
+// How montaEntrada binds a value: N null, I integer, D double, T date, S text (everything
+// else).
+char tipoParametro(const QVariant& v)
 {
     if (v.isNull())
-        return false;
+        return 'N';
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -98,13 +99,15 @@ bool ehValorTexto(const QVariant& v)
     case QMetaType::Long:
     case QMetaType::Short:
     case QMetaType::Bool:
+        return 'I';
     case QMetaType::Double:
     case QMetaType::Float:
+        return 'D';
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-        return false;
+        return 'T';
     default:
-        return true;
+        return 'S';
     }
 }
 
@@ -295,7 +298,7 @@ struct QueryImpl
         QString assinatura;
         for (int i = 0; i < descritas.size() && i < valores.size(); ++i) {
             const QVariant& v = valores[i];
-            if (descritas[i] < 0 || !ehValorTexto(v))
+            if (descritas[i] < 0 || tipoParametro(v) != 'S')
                 continue;
             const QString texto = v.toString();
             if (texto.size() <= descritas[i])
@@ -347,32 +350,7 @@ struct QueryImpl
         QByteArray assinatura;
         for (qsizetype i = 0; i < n; ++i) {
             const QVariant v = i < valores.size() ? valores[i] : QVariant();
-            char tipo = 'S';
-            if (v.isNull()) {
-                tipo = 'N';
-            } else {
-                switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Long:
-                case QMetaType::Short:
-                case QMetaType::Bool:
-                    tipo = 'I';
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    tipo = 'D';
-                    break;
-                case QMetaType::QDate:
-                case QMetaType::QDateTime:
-                    tipo = 'T';
-                    break;
-                default:
-                    break;
-                }
-            }
+            const char tipo = tipoParametro(v);
             tipos[i] = tipo;
             if (tipo != 'S')
                 continue;
