@@ -100,9 +100,28 @@ Foto fotografaUmaVez(const QString& banco)
     return foto;
 }
 
+// Every process the trials start on a database keeps the engine's lock files in a folder
+// beside it. The engine's shared tables (the trace settings among them) hold a mutex that a
+// process killed at the wrong moment leaves taken; while any other process keeps such a file
+// open, nobody takes it again. With a folder per trial nothing outlives the killed child:
+// the next process finds the file unused and starts it afresh.
+QProcessEnvironment ambiente(const QString& pasta)
+{
+    const QString travas = QDir(pasta).filePath(t(".firebird"));
+    QDir().mkpath(travas);
+    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    amb.insert(t("FIREBIRD_LOCK"), travas);
+    return amb;
+}
+
+QString pastaDe(const QString& banco)
+{
+    return QFileInfo(banco).absolutePath();
+}
+
 // Just after a process was killed on it, the database may refuse an attachment for a moment
 // while the lock of the dead process is released: a few tries, half a second apart.
-Foto fotografa(const QString& banco)
+Foto fotografaAqui(const QString& banco)
 {
     for (int tentativa = 1;; ++tentativa) {
         try {
@@ -112,6 +131,47 @@ Foto fotografa(const QString& banco)
                 throw;
             QThread::msleep(500);
         }
+    }
+}
+
+// The picture is taken by a child of this program (`--fotografa BANCO`) with the database's
+// own lock folder: this process never opens a database a trial killed a child on.
+Foto fotografa(const QString& banco)
+{
+    QProcess p;
+    p.setProcessEnvironment(ambiente(pastaDe(banco)));
+    p.start(QCoreApplication::applicationFilePath(), {t("--fotografa"), banco});
+    const bool terminou = p.waitForFinished(120 * 1000);
+    if (!terminou) {
+        p.kill();
+        p.waitForFinished(5000);
+        throw std::runtime_error("the picture was not taken in 2 minutes (a lock left behind?)");
+    }
+    const QByteArray erro = p.readAllStandardError().trimmed();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(erro.isEmpty() ? "the picture could not be taken"
+                                                : erro.toStdString());
+    Foto foto;
+    for (const QByteArray& linha : p.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> campos = linha.split('\t');
+        if (campos.size() == 3)
+            foto.insert(QString::fromUtf8(campos[0]),
+                        {campos[1].toInt(), QByteArray::fromHex(campos[2])});
+    }
+    return foto;
+}
+
+int imprimeFoto(const QString& banco)
+{
+    try {
+        const Foto foto = fotografaAqui(banco);
+        for (auto it = foto.cbegin(); it != foto.cend(); ++it)
+            std::printf("%s\t%d\t%s\n", it.key().toUtf8().constData(), it.value().first,
+                        it.value().second.toHex().constData());
+        return 0;
+    } catch (const std::exception& erro) {
+        std::fprintf(stderr, "%s\n", erro.what());
+        return 1;
     }
 }
 
@@ -142,7 +202,7 @@ QString preparaPasta(const QString& pasta, const QString& inicio)
 QProcess* inicia(const QString& pasta, const QStringList& args)
 {
     auto* p = new QProcess;
-    QProcessEnvironment amb = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment amb = ambiente(pasta);
     amb.insert(t("ORVA01_HOME"), pasta);
     p->setProcessEnvironment(amb);
     p->setWorkingDirectory(pasta);
@@ -189,6 +249,7 @@ QString valida(const QString& banco, QString* avisos)
 {
     const db::ParametrosConexao p = parametros(banco);
     QProcess gfix;
+    gfix.setProcessEnvironment(ambiente(pastaDe(banco)));
     gfix.setProcessChannelMode(QProcess::MergedChannels);
     gfix.start(t("gfix"), {t("-v"), t("-full"), t("-user"), p.valor(t("User_Name")), t("-password"),
                            p.valor(t("Password")), banco});
@@ -436,7 +497,8 @@ void confere(const QString& banco, const Operacao& op, const Foto& antes, const 
 }
 
 // One operation's trials; false when one did not hold.
-bool prova(const Operacao& op, const QString& pasta, int tentativas, std::mt19937_64& sorteio)
+bool prova(const Operacao& op, const QString& pasta, int tentativas, std::mt19937_64& sorteio,
+           double ateMs)
 {
     const Foto antes = fotografa(op.inicio);
     const QString referencia = QDir(pasta).filePath(op.nome + t("-inteira"));
@@ -455,7 +517,7 @@ bool prova(const Operacao& op, const QString& pasta, int tentativas, std::mt1993
 
     int mantidas = 0;
     int comAvisos = 0;
-    std::uniform_real_distribution<double> momento(0.0, duracao * 1.1);
+    std::uniform_real_distribution<double> momento(0.0, ateMs > 0 ? ateMs / 1000.0 : duracao * 1.1);
     for (int i = 1; i <= tentativas; ++i) {
         const QString dir = QDir(pasta).filePath(QStringLiteral("%1-%2").arg(op.nome).arg(i));
         const QString banco = preparaPasta(dir, op.inicio);
@@ -514,8 +576,17 @@ int main(int argc, char** argv)
     const QCommandLineOption semente(t("semente"), t("Seed of the moments (1)."), t("S"), t("1"));
     const QCommandLineOption operacao(t("operacao"), t("Only this operation."), t("NOME"));
     const QCommandLineOption lista(t("lista"), t("Lists the operations."));
-    parser.addOptions({tentativas, semente, operacao, lista});
+    const QCommandLineOption ate(t("ate"),
+                                 t("Kill within the first MS milliseconds (the program's start-up)"
+                                   " instead of within the whole run."),
+                                 t("MS"));
+    const QCommandLineOption fotografia(t("fotografa"),
+                                        t("Prints the picture of one database (used by the trials)."),
+                                        t("BANCO"));
+    parser.addOptions({tentativas, semente, operacao, lista, ate, fotografia});
     parser.process(app);
+    if (parser.isSet(fotografia))
+        return imprimeFoto(parser.value(fotografia));
 
     QTemporaryDir pasta;
     const std::uint64_t s = parser.value(semente).toULongLong();
@@ -540,7 +611,9 @@ int main(int argc, char** argv)
             continue;
         achou = true;
         try {
-            todas = prova(op, pasta.path(), parser.value(tentativas).toInt(), sorteio) && todas;
+            todas = prova(op, pasta.path(), parser.value(tentativas).toInt(), sorteio,
+                          parser.value(ate).toDouble())
+                    && todas;
         } catch (const std::exception& erro) {
             diz(op.nome + t(": ") + QString::fromUtf8(erro.what()));
             todas = false;
