@@ -2,6 +2,7 @@
 
 #include "db/FbInternals.h"
 #include "db/Query.h"
+#include "db/TravaRastreio.h"
 #include "base/GravacaoSegura.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ void preparaAmbiente()
                                        | QFileDevice::ExeOwner);
         qputenv("FIREBIRD_LOCK", dir.toLocal8Bit());
     }
+    // A process killed at the wrong moment must not keep every later start waiting.
+    removeRastreioTravado(qEnvironmentVariable("FIREBIRD_LOCK"));
 }
 
 IXpbBuilder* montaDpb(FbStatus& st, const QString& database, const QString& usuario,

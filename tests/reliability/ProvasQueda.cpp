@@ -580,9 +580,8 @@ int main(int argc, char** argv)
                                  t("Kill within the first MS milliseconds (the program's start-up)"
                                    " instead of within the whole run."),
                                  t("MS"));
-    const QCommandLineOption fotografia(t("fotografa"),
-                                        t("Prints the picture of one database (used by the trials)."),
-                                        t("BANCO"));
+    const QCommandLineOption fotografia(
+        t("fotografa"), t("Prints the picture of one database (used by the trials)."), t("BANCO"));
     parser.addOptions({tentativas, semente, operacao, lista, ate, fotografia});
     parser.process(app);
     if (parser.isSet(fotografia))
