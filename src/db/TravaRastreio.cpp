@@ -31,7 +31,8 @@ bool threadExiste(pid_t tid)
 
 bool removeRastreioTravado(const QString& pastaTravas)
 {
-    const QByteArray caminho = QFile::encodeName(QDir(pastaTravas).filePath(QStringLiteral("fb12_trace")));
+    const QByteArray caminho =
+        QFile::encodeName(QDir(pastaTravas).filePath(QStringLiteral("fb12_trace")));
     const int fd = ::open(caminho.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;

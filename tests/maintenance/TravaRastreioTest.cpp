@@ -92,7 +92,12 @@ protected:
 
 TEST_F(TravaRastreioTest, OnlyAFileHeldByADeadThreadIsRemoved)
 {
-    enum Estado { Livre, TravadoAqui, TravadoPorMorto };
+    enum Estado
+    {
+        Livre,
+        TravadoAqui,
+        TravadoPorMorto
+    };
     const struct
     {
         const char* caso;
@@ -165,7 +170,8 @@ TEST_F(TravaRastreioTest, TheNextStartIsNotKeptWaitingByADeadProcessesLock)
     QProcess cli;
     cli.setProcessEnvironment(ambiente);
     cli.setProcessChannelMode(QProcess::MergedChannels);
-    cli.start(QStringLiteral(ORVA_CLI), {QStringLiteral("remove-competencia"), QStringLiteral("052013")});
+    cli.start(QStringLiteral(ORVA_CLI),
+              {QStringLiteral("remove-competencia"), QStringLiteral("052013")});
     const bool terminou = cli.waitForFinished(60000);
     if (!terminou)
         cli.kill();
