@@ -4,7 +4,7 @@
 // nothing wrong, no file may stand half-written under its final name, and an operation that
 // left the database as before must then run to its end.
 //
-//     orva01-provas-queda [--tentativas N] [--semente S] [--operacao NOME]
+//     orva01-provas-queda [--tentativas N] [--semente S] [--operacao NOME] [--ate MS]
 //
 // Prints "NOME: N trials, M held" per operation; exit status 0 only when every trial held.
 
