@@ -371,25 +371,25 @@ struct QueryImpl
             IMessageMetadata* original = stmt->getInputMetadata(&st);
             IMetadataBuilder* builder = original->getBuilder(&st);
             const char* a = assinatura.constData() + n; // the text widths
+            // A nullable fixed-size value of the given type, unscaled.
+            auto fixo = [&](unsigned i, unsigned tipo, unsigned tamanho) {
+                builder->setType(&st, i, tipo + 1);
+                builder->setLength(&st, i, tamanho);
+                builder->setScale(&st, i, 0);
+            };
             for (unsigned i = 0; i < unsigned(n); ++i) {
                 switch (tipos[i]) {
                 case 'N':
                     builder->setType(&st, i, original->getType(&st, i) | 1);
                     break;
                 case 'I':
-                    builder->setType(&st, i, SQL_INT64 + 1);
-                    builder->setLength(&st, i, sizeof(ISC_INT64));
-                    builder->setScale(&st, i, 0);
+                    fixo(i, SQL_INT64, sizeof(ISC_INT64));
                     break;
                 case 'D':
-                    builder->setType(&st, i, SQL_DOUBLE + 1);
-                    builder->setLength(&st, i, sizeof(double));
-                    builder->setScale(&st, i, 0);
+                    fixo(i, SQL_DOUBLE, sizeof(double));
                     break;
                 case 'T':
-                    builder->setType(&st, i, SQL_TIMESTAMP + 1);
-                    builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                    builder->setScale(&st, i, 0);
+                    fixo(i, SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
                     break;
                 default: {
                     unsigned largura = 0;
